@@ -2,6 +2,10 @@
 
 A row's script runs in the test driver; "{dir}" in it stands for the row's scratch folder. Checks
 are functions of the finished run that return a list of problems (empty: it holds).
+
+The same rows run against the Linux executable and against the Windows one under Wine. A row that
+needs what one of them lacks names it in `needs`; the runner leaves it out there and says why. A
+row whose library is a variant runs only where the build made that variant.
 """
 
 import dataclasses
@@ -29,9 +33,11 @@ ERASE = "Error: Unable to erase Eelite block"
 READ_FILE = "Error: Read file error"
 WRITE_FILE = "Error: Write file error"
 # What a start-up failure's box says to check, after the failure's own line (escaped "\n").
+# "{library places}" is where the system looks for the library besides the program's folder; the
+# runner puts in its own system's words.
 WHAT_TO_CHECK = {
-    "library": "Check that the phone maker's Bfb95eg.dll lies beside the program or in a folder "
-               "named in LD_LIBRARY_PATH.",
+    "library": "Check that the phone maker's Bfb95eg.dll lies beside the program or in a "
+               "{library places}",
     "port": "Check the port number ComNumber in corvanetool.ini, and that no other program holds "
             "the port.",
     "run log": "Check that the program may create files in the folder it was started in, or name "
@@ -60,6 +66,7 @@ class Row:
     settings: bytes = b"[Common]\nSensorsUpdateDelay=1\n"
     files: dict = dataclasses.field(default_factory=dict)  # name -> bytes, None: a folder
     library: str = "sim"  # "sim", "missing" or a folder under <build>/variants
+    needs: tuple = ()  # what the system must offer: "signals" (POSIX signals)
     exit_code: int = 0
     messages: list = None  # the exact message boxes; None: not checked here
     checks: list = dataclasses.field(default_factory=list)
@@ -70,8 +77,9 @@ class Row:
     def settings_bytes(self):
         return self.settings
 
-    def full_scenario(self, folder):
-        image = f"eelite_image={os.path.join(folder, 'phone.img')}\n" if self.image else ""
+    def full_scenario(self, folder, native=lambda path: path):
+        """`native` turns a path into the form the program under test understands."""
+        image = f"eelite_image={native(os.path.join(folder, 'phone.img'))}\n" if self.image else ""
         fast = "" if "service_mode_ms_per_unit" in self.scenario else FAST_PHONE
         return fast + image + self.scenario
 
@@ -257,6 +265,24 @@ def read_file_row(name, content, messages, words):
                checks=[fields_are(words)])
 
 
+# What the simulated phone identifies as, by default.
+IDENTITY_TEXTS = {"MobileSWVerStText": "21", "ProductNameStText": "SIMPHONE S2P",
+                  "LanguageGroupStText": "EU-WEST", "MobileHWIdStText": "0x5f3a21c4",
+                  "DescriptionStText": "28, Simphone S2 Plus"}
+
+
+def write_and_read_back_row(name, library="sim", identity=None):
+    """Connects, writes an edited block to the phone and reads it back into the editor."""
+    checks = [phone_block("4a1c" + DEFAULT_BLOCK_HEX[4:36] + "ffff"),
+              texts(Edit1="1C4A", Edit10="FFFF", **(identity or {}))]
+    if identity:
+        checks.append(journal_call("WComOpen", "0 57600"))
+    return Row(name, library=library, messages=[],
+               script=CONNECT + "after 0 set Edit1 1c4a\nafter 0 set Edit10 ffff\n"
+                      "after 0 click WriteButton\nafter 0 set Edit1 0\nafter 0 click ReadButton\n"
+                      + SNAP + "after 0 close\n", checks=checks)
+
+
 def block_failure_row(name, scenario, messages, *extra_checks, clicks=("ReadButton",
                                                                        "WriteButton")):
     script = CONNECT + "".join(f"after 100 click {button}\n" for button in clicks)
@@ -359,12 +385,13 @@ ROWS = [
     Row("close while a service-mode attempt runs",
         scenario="present=0\nservice_mode_ms_per_unit=100\n",
         script="after 2500 close\n", messages=[], checks=[ended_within(6)]),
-    Row("SIGTERM while connected", script=CONNECT, signals=[(2.5, signal.SIGTERM)], messages=[]),
+    Row("SIGTERM while connected", script=CONNECT, signals=[(2.5, signal.SIGTERM)], messages=[],
+        needs=("signals",)),
     Row("SIGHUP while connected (the terminal went away)", script=CONNECT,
-        signals=[(2.5, signal.SIGHUP)], messages=[]),
+        signals=[(2.5, signal.SIGHUP)], messages=[], needs=("signals",)),
     Row("SIGINT, then SIGHUP, during a service-mode attempt",
         scenario="present=0\nservice_mode_ms_per_unit=100\n", script="",
-        signals=[(2.0, signal.SIGINT), (2.2, signal.SIGHUP)], messages=[],
+        signals=[(2.0, signal.SIGINT), (2.2, signal.SIGHUP)], messages=[], needs=("signals",),
         checks=[ended_within(6), calls_at_least("WInitServiceMode", 1)]),
     Row("clicks during the identification",
         scenario="latency.WGetMobileInformation=1200\nlatency.WGetFlashSerialNumber=400\n",
@@ -389,12 +416,12 @@ ROWS = [
     block_failure_row("write fails after the erase", "fail.WWriteEeliteBlock=1\n", None,
                       write_failure_message, phone_block(DEFAULT_BLOCK_HEX, "erased"),
                       fields_are(DEFAULT_WORDS), clicks=("WriteButton",)),
-    Row("edited block written and read back", messages=[],
-        script=CONNECT + "after 0 set Edit1 1c4a\nafter 0 set Edit10 ffff\n"
-               "after 0 click WriteButton\nafter 0 set Edit1 0\nafter 0 click ReadButton\n"
-               + SNAP + "after 0 close\n",
-        checks=[phone_block("4a1c" + DEFAULT_BLOCK_HEX[4:36] + "ffff"),
-                texts(Edit1="1C4A", Edit10="FFFF")]),
+    write_and_read_back_row("edited block written and read back"),
+    # The i686 Windows library as other makers' builds export it: every entry point must still get
+    # its arguments and give back its results (identity texts, the block both ways).
+    write_and_read_back_row("library of __cdecl entry points", "cdecl", IDENTITY_TEXTS),
+    write_and_read_back_row("library exporting decorated names only", "decorated",
+                            IDENTITY_TEXTS),
     # Typing mistakes in the editor never reach the phone or a file.
     Row("typing mistakes refused before Write Phone",
         messages=[refusal(("0004:", "xyz"), ("0012:", "-1"))],
