@@ -49,6 +49,40 @@ class CurrentFolderKeeper {
     std::wstring folder_;
 };
 
+// The system's file dialogs, loaded when the first one opens. Loading them at start-up, as an
+// import, brings the shell and the printing libraries with them and made the window appear more
+// than twice as late as a bare window's; most sessions never open a dialog. Loaded from the system
+// folder only, never from the program's folder or the current one. Kept for the rest of the
+// process. User-interface thread only.
+class FileDialogFunctions {
+  public:
+    using DialogFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+
+    static const FileDialogFunctions& Get() {
+        static const FileDialogFunctions functions;
+        return functions;
+    }
+
+    // Null when the system's dialog library could not be loaded.
+    DialogFunction open = nullptr;
+    DialogFunction save = nullptr;
+
+  private:
+    FileDialogFunctions() {
+        HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (library == nullptr) {
+            return;
+        }
+        open = Resolve(library, "GetOpenFileNameW");
+        save = Resolve(library, "GetSaveFileNameW");
+    }
+
+    static DialogFunction Resolve(HMODULE library, const char* name) {
+        return reinterpret_cast<DialogFunction>(
+            reinterpret_cast<void*>(GetProcAddress(library, name)));
+    }
+};
+
 // Each box and dialog runs the system's modal loop, which dispatches the wake window's messages
 // (synchronised calls) and the form's timer ticks as every loop does.
 class Win32Responder final : public Responder {
@@ -90,9 +124,13 @@ class Win32Responder final : public Responder {
         dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_DONTADDTORECENT |
                        OFN_NOCHANGEDIR;
 
+        const FileDialogFunctions& functions = FileDialogFunctions::Get();
+        const auto show = request.kind == FileDialogKind::Save ? functions.save : functions.open;
+        if (show == nullptr) {
+            return std::nullopt;  // no dialog can be shown: as if it had been cancelled
+        }
         const CurrentFolderKeeper keeper;
-        const BOOL confirmed = request.kind == FileDialogKind::Save ? GetSaveFileNameW(&dialog)
-                                                                    : GetOpenFileNameW(&dialog);
+        const BOOL confirmed = show(&dialog);
         // Not confirmed: cancelled, or the dialog failed (CommDlgExtendedError), which to the
         // user is the same.
         if (!confirmed) {
