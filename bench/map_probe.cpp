@@ -8,8 +8,11 @@
 // SIGTERM and waits for the end. One line on standard output, with the CPU time the program's
 // threads had used when its window became viewable:
 //
-//   startup_ms=<ms> cpu_ms=<ms> vmhwm_kb=<kB> exit=<status>
+//   startup_ms=<ms> cpu_ms=<ms> vmhwm_kb=<kB> exit=<status> start_s=<s> mapped_s=<s>
 //
+// start_s and mapped_s are the moments of the start and of the window being viewable on the raw
+// monotonic clock (CLOCK_MONOTONIC_RAW, s since boot), the clock of Wine's trace timestamps, so
+// that a traced run's events can be placed between the two.
 // The same probe measures every program, so its own costs (one process start, one X round trip
 // per mapped window) fall equally on both sides of a comparison. Exit code 0 on success.
 #include <X11/Xatom.h>
@@ -19,6 +22,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -128,6 +132,12 @@ long PeakResidentKb(pid_t pid) {
     return -1;
 }
 
+double RawMonotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_RAW, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // Sends SIGTERM and waits up to five seconds, then kills. The wait status.
 int EndProcess(pid_t pid) {
     kill(pid, SIGTERM);
@@ -191,6 +201,7 @@ int main(int argc, char** argv) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 
+    const double startRaw = RawMonotonicSeconds();
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -206,13 +217,16 @@ int main(int argc, char** argv) {
     }
     const double startupMs =
         std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double mappedRaw = RawMonotonicSeconds();
     const double cpuMs = CpuMs(pid);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(options.settleMs));
     const long peakKb = PeakResidentKb(pid);
     const int status = EndProcess(pid);
-    std::printf("startup_ms=%.2f cpu_ms=%.2f vmhwm_kb=%ld exit=%d\n", startupMs, cpuMs, peakKb,
-                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    std::printf("startup_ms=%.2f cpu_ms=%.2f vmhwm_kb=%ld exit=%d start_s=%.6f mapped_s=%.6f\n",
+                startupMs, cpuMs, peakKb,
+                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), startRaw,
+                mappedRaw);
     XCloseDisplay(display);
     return 0;
 }

@@ -20,7 +20,8 @@ def verdict(ok):
     return "meets the target" if ok else "**misses the target**"
 
 
-def write_report(path, machine, args, started, finished, loads, startup, inproc, idle):
+def write_report(path, machine, args, started, finished, loads, startup, inproc, idle,
+                 windows_lines=()):
     lines = []
     add = lines.append
     add("# Performance")
@@ -197,4 +198,5 @@ def write_report(path, machine, args, started, finished, loads, startup, inproc,
         "across three decades of size: the cost grows linearly. At 1 KB the fixed cost of "
         "opening and closing the file shows.")
     add("")
-    Path(path).write_text("\n".join(lines) + "\n")
+    lines.extend(windows_lines)
+    Path(path).write_text("\n".join(lines).rstrip("\n") + "\n")

@@ -20,6 +20,17 @@ def mib(kb):
     return kb / 1024
 
 
+def interval_verdict(difference, allowed):
+    """The verdict a paired difference's interval allows against the largest difference the
+    target allows: met when all of the interval lies within it, missed when all of it lies
+    beyond, else the runs do not tell."""
+    if difference["high"] <= allowed:
+        return "meets the target"
+    if difference["low"] > allowed:
+        return "**misses the target**"
+    return "**not resolved**: the interval holds both"
+
+
 def write_startup_section(add, startup):
     runs = startup["runs"]
     med = {name: {field: statistics.median(startup[name][field])
@@ -81,14 +92,7 @@ def write_startup_section(add, startup):
         return 1 + difference["median"] / med["peer"][field]
 
     def judged(field, difference, target):
-        # The verdict the interval allows: met when all of it lies within the target, missed
-        # when all of it lies beyond, else the runs do not tell.
-        allowed = (target - 1) * med["peer"][field]
-        if difference["high"] <= allowed:
-            return "meets the target"
-        if difference["low"] > allowed:
-            return "**misses the target**"
-        return "**not resolved**: the interval holds both"
+        return interval_verdict(difference, (target - 1) * med["peer"][field])
 
     allowed_ms = (STARTUP_RATIO_TARGET - 1) * med["peer"]["startup_ms"]
     add(f"| Start-up to mapped | {startup_diff['median']:+.1f} ms | {startup_diff['low']:+.1f} to "
