@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Application.h"
@@ -49,11 +50,11 @@ class CurrentFolderKeeper {
     std::wstring folder_;
 };
 
-// The system's file dialogs, loaded when the first one opens. Loading them at start-up, as an
-// import, brings the shell and the printing libraries with them and made the window appear more
-// than twice as late as a bare window's; most sessions never open a dialog. Loaded from the system
-// folder only, never from the program's folder or the current one. Kept for the rest of the
-// process. User-interface thread only.
+// The system's file dialogs, loaded when the first one opens. As an import they would load six
+// more libraries at every start (the shell and the printing back end among them, about 1.4 MB),
+// and most sessions never open a dialog. Loaded from the system folder only, never from the
+// program's folder or the current one. Kept for the rest of the process. User-interface thread
+// only.
 class FileDialogFunctions {
   public:
     using DialogFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
@@ -69,7 +70,14 @@ class FileDialogFunctions {
 
   private:
     FileDialogFunctions() {
-        HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        // By its full path: the search flag for the system folder is missing on older systems.
+        wchar_t folder[MAX_PATH];
+        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) {
+            return;
+        }
+        const std::wstring path = std::wstring(folder, length) + L"\\comdlg32.dll";
+        HMODULE library = LoadLibraryW(path.c_str());
         if (library == nullptr) {
             return;
         }
