@@ -1,11 +1,13 @@
-"""Start-up time and peak memory of the Windows build under Wine, against a bare Win32 window.
+"""Start-up time and peak memory of the Windows build under Wine, against a bare Win32 window and
+the plain-Win32 peer.
 
-The i686 tool (with the simulated Bfb95eg.dll beside it) and corvane_bare_win32_window.exe, one
-window of the tool's size, place, frame and title made with the Win32 API alone, each started as
-`wine <program.exe>` and timed by the host's corvane_map_probe from the process's start to its X
-window being viewable, on the same private Xvfb as the Linux figures. They run in rounds, one run
-of each per round in alternating order, so that each round gives one paired tool - bare
-difference.
+The i686 tool (with the simulated Bfb95eg.dll beside it), corvane_bare_win32_window.exe, one
+window of the tool's size, place, frame and title made with the Win32 API alone, and
+corvane_peer_win32_window.exe, the tool's window (its child controls, fonts, labels and manifest)
+written straight with Win32, each started as `wine <program.exe>` and timed by the host's
+corvane_map_probe from the process's start to its X window being viewable, on the same private
+Xvfb as the Linux figures. They run in rounds, one run of each per round in an order that is
+reversed from round to round, so that each round gives one paired difference of each pair.
 
 The process that runs the program: `wine` (a shell script) execs Wine's loader, which execs its
 preloader and then loads the program, all in the one process the probe started; its VmHWM is the
@@ -27,7 +29,9 @@ from perf_startup import median_interval, probe_once, window_viewable
 
 TITLE = "Corvane Sensors Tool"
 EXE_SIZE_TARGET = 2_000_000  # bytes: "2 MB" read strictly
-PROGRAMS = ("bare", "tool")
+PROGRAMS = ("bare", "peer", "tool")
+# The paired differences reported: (minuend, subtrahend).
+PAIRS = (("tool", "bare"), ("tool", "peer"), ("peer", "bare"))
 RESIDENT_TITLE = "Untitled - Notepad"
 
 
@@ -160,8 +164,26 @@ def trace_phases(paths, env, folder, commands, runs):
     return result
 
 
+def compare_first_sight(windows_build, pictures):
+    """The peer's first sight against the tool's under Wine (compare-win32-first-sight.sh, on an
+    Xvfb of its own): {"differing": pixels, "total": pixels} or {"failed": reason}."""
+    script = Path(__file__).resolve().parent / "compare-win32-first-sight.sh"
+    try:
+        result = subprocess.run(["bash", str(script), str(windows_build), str(pictures)],
+                                env=clean_environment(), stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True, timeout=300)
+    except subprocess.TimeoutExpired:
+        return {"failed": "the comparison did not end within 5 minutes"}
+    match = re.search(r"(\d+) of (\d+) pixels differ", result.stdout)
+    if not match:
+        return {"failed": (result.stderr.strip().splitlines() or ["no result"])[-1]}
+    log(result.stdout.strip())
+    return {"differing": int(match.group(1)), "total": int(match.group(2))}
+
+
 def measure_wine(paths, xvfb, work, prefix_dir, runs):
-    """Runs the bare Win32 window and the tool in `runs` alternating rounds under Wine."""
+    """Runs the bare Win32 window, the peer and the tool in `runs` alternating rounds under
+    Wine."""
     folder = work / "wine-startup"
     # SensorsUpdateDelay=0: the tool connects to nothing, as in section 1.
     write_settings(folder, 0)
@@ -170,6 +192,7 @@ def measure_wine(paths, xvfb, work, prefix_dir, runs):
     prefix.start()
     prepared_s = time.monotonic() - started
     commands = {"bare": ["wine", str(paths["bare_win32"])],
+                "peer": ["wine", str(paths["peer_win32"])],
                 "tool": ["wine", str(paths["tool_exe"])]}
     samples = {name: [] for name in PROGRAMS}
     try:
@@ -186,18 +209,23 @@ def measure_wine(paths, xvfb, work, prefix_dir, runs):
         phases = trace_phases(paths, prefix.env, folder, commands, 3 if runs < 15 else 9)
     finally:
         prefix.stop()
+    # After the runs: the comparison ends the prefix's server when it is done.
+    first_sight = compare_first_sight(paths["tool_exe"].parent, work / "first-sight")
 
     result = {"runs": runs, "prepared_s": prepared_s, "wine": wine_version(),
               "exe": exe_facts(paths["tool_exe"]),
-              "bare_exe_bytes": paths["bare_win32"].stat().st_size, "phases": phases}
+              "bare_exe_bytes": paths["bare_win32"].stat().st_size,
+              "peer_exe_bytes": paths["peer_win32"].stat().st_size, "phases": phases,
+              "first_sight": first_sight}
     for name in PROGRAMS:
         result[name] = {field: [sample[field] for sample in samples[name]]
                         for field in ("startup_ms", "cpu_ms", "hwm_kb")}
         result[name]["exit_codes"] = sorted({sample["exit"] for sample in samples[name]})
-    for field in ("startup_ms", "cpu_ms", "hwm_kb"):
-        differences = [t - b for t, b in zip(result["tool"][field], result["bare"][field])]
-        low, high, coverage = median_interval(differences)
-        result[f"tool_minus_bare_{field}"] = {
-            "median": statistics.median(differences), "low": low, "high": high,
-            "coverage": coverage}
+    for first, second in PAIRS:
+        for field in ("startup_ms", "cpu_ms", "hwm_kb"):
+            differences = [a - b for a, b in zip(result[first][field], result[second][field])]
+            low, high, coverage = median_interval(differences)
+            result[f"{first}_minus_{second}_{field}"] = {
+                "median": statistics.median(differences), "low": low, "high": high,
+                "coverage": coverage}
     return result

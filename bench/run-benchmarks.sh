@@ -11,9 +11,10 @@
 # every run short: a smoke test of the whole chain whose figures are not a measurement.
 # --idle-seconds sets how long idle CPU is measured at each tick period (default 60, 6 with
 # --quick). Needs Xvfb, ImageMagick and python3.
-# The Windows build: the i686 tool and a bare Win32 window are built with mingw-w64 in WDIR
-# (default: build-bench-mingw-i686, the mingw-i686 preset) and measured under Wine, in a Wine
-# prefix of their own in WDIR; skipped, with a line saying so, when mingw-w64 or Wine is missing.
+# The Windows build: the i686 tool, a bare Win32 window and the plain-Win32 peer are built with
+# mingw-w64 in WDIR (default: build-bench-mingw-i686, the mingw-i686 preset) and measured under
+# Wine, in a Wine prefix of their own in WDIR; skipped, with a line saying so, when mingw-w64 or
+# Wine is missing.
 # --windows-only builds and measures only that (and the X probe in DIR) and replaces the Windows
 # section of an existing FILE, leaving every other figure as it is.
 set -euo pipefail
@@ -35,7 +36,7 @@ while (($#)); do
         --no-build) build=0 ;;
         --windows-build-dir) windows_build_dir="$(realpath -m "$2")"; shift ;;
         --windows-only) windows_only=1 ;;
-        -h|--help) sed -n '2,18p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,19p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "run-benchmarks.sh: unknown option $1" >&2; exit 2 ;;
     esac
     shift
@@ -73,7 +74,7 @@ else
             -DCORVANE_BUILD_BENCHMARKS=ON >/dev/null) ||
             { echo "run-benchmarks.sh: configuring $windows_build_dir failed" >&2; exit 1; }
         cmake --build "$windows_build_dir" -j"$(nproc)" --target corvane-sensors-tool \
-            corvane_simulator corvane_bare_win32_window
+            corvane_simulator corvane_bare_win32_window corvane_peer_win32_window
     fi
     windows_args=(--windows-build-dir "$windows_build_dir")
 fi

@@ -37,6 +37,7 @@ def measure_windows(args):
         "probe": args.build_dir.resolve() / "bench" / "corvane_map_probe",
         "tool_exe": windows / "corvane-sensors-tool.exe",
         "bare_win32": windows / "bench" / "corvane_bare_win32_window.exe",
+        "peer_win32": windows / "bench" / "corvane_peer_win32_window.exe",
         "library": windows / "Bfb95eg.dll",
     }
     for path in paths.values():
