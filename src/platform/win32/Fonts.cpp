@@ -33,20 +33,20 @@ FontCache::~FontCache() {
     }
 }
 
-FontHandle FontCache::Get(const TFontSpec& spec) {
-    const Key key{spec.face, spec.height, spec.bold, spec.italic};
+FontHandle FontCache::Get(const TFontSpec& wanted) {
+    const Key key{wanted.face, wanted.height, wanted.bold, wanted.italic};
     if (auto found = fonts_.find(key); found != fonts_.end()) {
         return found->second;
     }
     LOGFONTW font{};
-    font.lfHeight = spec.height > 0 ? -ScaleToDpi(spec.height, dpi_) : 0;
-    font.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = spec.italic ? TRUE : FALSE;
+    font.lfHeight = wanted.height > 0 ? -ScaleToDpi(wanted.height, dpi_) : 0;
+    font.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = wanted.italic ? TRUE : FALSE;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfOutPrecision = OUT_TT_PRECIS;
     font.lfQuality = DEFAULT_QUALITY;
     const std::wstring face =
-        spec.face.empty() || spec.face == "Default" ? DefaultGuiFace() : Widen(spec.face);
+        wanted.face.empty() || wanted.face == "Default" ? DefaultGuiFace() : Widen(wanted.face);
     lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
     HFONT handle = CreateFontIndirectW(&font);
     if (handle == nullptr) {

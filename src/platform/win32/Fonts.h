@@ -33,7 +33,7 @@ class FontCache {
     FontCache& operator=(const FontCache&) = delete;
 
     // Never null: a font the system cannot make falls back to the default GUI font.
-    FontHandle Get(const TFontSpec& spec);
+    FontHandle Get(const TFontSpec& wanted);
 
   private:
     using Key = std::tuple<std::string, int, bool, bool>;

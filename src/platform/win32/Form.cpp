@@ -50,14 +50,14 @@ void ArrangeTabOrder(const FormState& form) {
     }
 }
 
-void CreateWindowOf(FormState& form, const FormSpec& spec) {
-    RECT outer{0, 0, form.Scale(spec.clientWidth), form.Scale(spec.clientHeight)};
+void CreateWindowOf(FormState& form, const FormSpec& design) {
+    RECT outer{0, 0, form.Scale(design.clientWidth), form.Scale(design.clientHeight)};
     AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
-    const std::wstring caption = win32::Widen(spec.caption != nullptr ? spec.caption : "");
+    const std::wstring caption = win32::Widen(design.caption != nullptr ? design.caption : "");
     // The form's state travels in the creation parameters; the window procedure keeps it from
     // WM_NCCREATE on, and answers nothing of its own until `form.window` is set.
     HWND window = CreateWindowExW(kFormExStyle, win32::FormClassName(), caption.c_str(),
-                                  kFormStyle, form.Scale(spec.left), form.Scale(spec.top),
+                                  kFormStyle, form.Scale(design.left), form.Scale(design.top),
                                   outer.right - outer.left, outer.bottom - outer.top, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), &form);
     if (window == nullptr) {
