@@ -66,15 +66,7 @@ for program in xwininfo xprop import convert; do
 done
 # shellcheck source=x_session.sh
 . "$here/x_session.sh"
-
-python=""
-for candidate in /usr/bin/python3 python3; do
-    if "$candidate" -c 'import Xlib' 2>/dev/null; then
-        python="$candidate"
-        break
-    fi
-done
-[ -n "$python" ] || fail "python3 with python3-xlib is needed to press the close box"
+find_xlib_python "to press the close box"
 
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" CORVANE_SIM_JOURNAL="$journal"
 unset WAYLAND_DISPLAY CORVANE_SIM_SCENARIO QT_QPA_PLATFORMTHEME GTK_THEME

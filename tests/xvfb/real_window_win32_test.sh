@@ -70,21 +70,14 @@ fail() {
 for program in xwininfo xprop import convert; do
     command -v "$program" >/dev/null || fail "$program is not installed (scripts/setup.sh)"
 done
-python=""
-for candidate in /usr/bin/python3 python3; do
-    if "$candidate" -c 'import Xlib' 2>/dev/null; then
-        python="$candidate"
-        break
-    fi
-done
-[ -n "$python" ] || fail "python3 with python3-xlib is needed to ask for the close"
 if ! { [ -s "$state/display" ] && [ -s "$state/wine" ]; }; then
     fail "no display in $state: the test needs the win32_display fixture (display.sh start)"
 fi
 [ -f "$(dirname "$tool")/Bfb95eg.dll" ] || fail "no simulator Bfb95eg.dll beside $tool"
-# wait_for, polling with the tool's end as a way out.
+# wait_for, polling with the tool's end as a way out; find_xlib_python.
 # shellcheck source=x_session.sh
 . "$here/x_session.sh"
+find_xlib_python "to ask for the close"
 
 DISPLAY="$(cat "$state/display")"
 wine="$(cat "$state/wine")"

@@ -73,3 +73,18 @@ stop_x_session() {
         xvfb_pid=""
     fi
 }
+
+# Sets `python` to an interpreter that has python3-xlib (send_close.py needs it), trying the
+# system's before the one PATH finds (a per-user Python may lack the Debian package); fails with
+# $1 saying what it was needed for.
+find_xlib_python() {
+    python=""
+    local candidate
+    for candidate in /usr/bin/python3 python3; do
+        if "$candidate" -c 'import Xlib' 2>/dev/null; then
+            python="$candidate"
+            return 0
+        fi
+    done
+    fail "python3 with python3-xlib is needed $1"
+}
