@@ -36,12 +36,12 @@ std::unique_ptr<Widget> NewWidget(const ComponentSpec& entry, FormState& form,
 HWND CreateChild(const wchar_t* windowClass, const ComponentSpec& entry, FormState& form,
                  DWORD style, DWORD exStyle, int controlId, FontHandle font) {
     const std::wstring text = Widen(TextOf(entry.text));
-    HWND child = CreateWindowExW(
-        exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-        form.Scale(entry.bounds.left), form.Scale(entry.bounds.top),
-        form.Scale(entry.bounds.width), form.Scale(entry.bounds.height), form.window,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr),
-        nullptr);
+    HWND child =
+        CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                        form.Scale(entry.bounds.left), form.Scale(entry.bounds.top),
+                        form.Scale(entry.bounds.width), form.Scale(entry.bounds.height),
+                        form.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)),
+                        GetModuleHandleW(nullptr), nullptr);
     if (child == nullptr) {
         throw std::runtime_error(std::string("Cannot create the control ") + entry.name);
     }
@@ -71,14 +71,21 @@ std::unique_ptr<TComponent> CreateFileDialog(const ComponentSpec& entry) {
 }  // namespace
 
 void FitToText(Widget& widget, const std::string& text) {
-    const TRect size = MeasureText(widget.fontHandle, text);
+    const TRect size = MeasureText(widget.form->fonts, widget.fontHandle, text);
     if (widget.kind == ComponentKind::Label) {
         widget.bounds.width = size.width;
         widget.bounds.height = size.height;
         return;
     }
-    SetWindowPos(widget.window, nullptr, 0, 0, size.width,
-                 std::max(size.height, widget.minimumHeight),
+    // A new value of the same width (most sensor values) leaves the window as it is: a resize
+    // is a round trip to the window system, and the static text repaints its text anyway.
+    const int height = std::max(size.height, widget.minimumHeight);
+    if (widget.bounds.width == size.width && widget.bounds.height == height) {
+        return;
+    }
+    widget.bounds.width = size.width;
+    widget.bounds.height = height;
+    SetWindowPos(widget.window, nullptr, 0, 0, size.width, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -101,18 +108,19 @@ std::unique_ptr<TComponent> CreateComponent(const ComponentSpec& entry, FormStat
             // as it is (texts come from the phone).
             auto widget = NewWidget(entry, form, font);
             widget->minimumHeight = form.Scale(entry.bounds.height);
-            widget->window = CreateChild(L"STATIC", entry, form,
-                                         SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, controlId,
-                                         widget->fontHandle);
-            FitToText(*widget, TextOf(entry.text));
+            widget->window = CreateChild(L"STATIC", entry, form, SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
+                                         controlId, widget->fontHandle);
+            widget->caption = TextOf(entry.text);
+            widget->bounds = {0, 0, -1, -1};  // no size given yet
+            FitToText(*widget, widget->caption);
             return Adopt<TStaticText>(form, std::move(widget), entry.name);
         }
         case ComponentKind::Edit: {
             // The sunken border; WS_GROUP: arrow keys move the caret, never the focus.
             auto widget = NewWidget(entry, form, font);
-            widget->window = CreateChild(L"EDIT", entry, form,
-                                         WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | ES_LEFT,
-                                         WS_EX_CLIENTEDGE, controlId, widget->fontHandle);
+            widget->window =
+                CreateChild(L"EDIT", entry, form, WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL | ES_LEFT,
+                            WS_EX_CLIENTEDGE, controlId, widget->fontHandle);
             // 0: the largest length the control allows, instead of its default 32767.
             SendMessageW(widget->window, EM_SETLIMITTEXT, 0, 0);
             return Adopt<TEdit>(form, std::move(widget), entry.name);
@@ -121,9 +129,9 @@ std::unique_ptr<TComponent> CreateComponent(const ComponentSpec& entry, FormStat
             // A plain push button: never the default one. WS_GROUP: arrow keys leave the focus
             // where it is.
             auto widget = NewWidget(entry, form, font);
-            widget->window = CreateChild(L"BUTTON", entry, form,
-                                         WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0, controlId,
-                                         widget->fontHandle);
+            widget->window =
+                CreateChild(L"BUTTON", entry, form, WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0,
+                            controlId, widget->fontHandle);
             return Adopt<TButton>(form, std::move(widget), entry.name);
         }
         case ComponentKind::ProgressBar: {

@@ -65,8 +65,13 @@ void SetEnabled(Widget& widget, bool enabled) {
     EnableWindow(widget.window, enabled ? TRUE : FALSE);
 }
 
-// Labels and static texts follow their text with their size.
+// Labels and static texts follow their text with their size. The text they already show is left
+// as it is: each tick sets all six sensor texts, most of them unchanged, and a static text's new
+// text is a round trip to the window system.
 void SetSizedText(Widget& widget, const std::string& text) {
+    if (text == widget.caption) {
+        return;
+    }
     if (IsLabel(widget)) {
         win32::InvalidateLabel(widget, false);
         widget.caption = text;
@@ -75,6 +80,7 @@ void SetSizedText(Widget& widget, const std::string& text) {
         return;
     }
     SetWindowTextW(widget.window, win32::Widen(text).c_str());
+    widget.caption = text;
     win32::FitToText(widget, text);
 }
 

@@ -28,9 +28,19 @@ std::wstring DefaultGuiFace() {
 }
 
 FontCache::~FontCache() {
+    if (measuring_ != nullptr) {
+        DeleteDC(measuring_);
+    }
     for (auto& [key, font] : fonts_) {
         DeleteObject(font);
     }
+}
+
+HDC FontCache::MeasuringContext() {
+    if (measuring_ == nullptr) {
+        measuring_ = CreateCompatibleDC(nullptr);
+    }
+    return measuring_;
 }
 
 FontHandle FontCache::Get(const TFontSpec& wanted) {

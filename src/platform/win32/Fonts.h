@@ -8,6 +8,7 @@
 #include "platform/Types.h"
 
 struct HFONT__;
+struct HDC__;
 
 namespace platform::win32 {
 
@@ -35,10 +36,18 @@ class FontCache {
     // Never null: a font the system cannot make falls back to the default GUI font.
     FontHandle Get(const TFontSpec& wanted);
 
+    // A memory device context like the screen's, for measuring texts in these fonts; owned by
+    // the cache. Null when the system cannot make one.
+    HDC__* MeasuringContext();
+
   private:
     using Key = std::tuple<std::string, int, bool, bool>;
     int dpi_;
     std::map<Key, FontHandle> fonts_;
+    // Made on the first measurement and kept: a screen device context taken and given back per
+    // text costs a round trip to the window system each time, and the form measures every label
+    // and static text it shows.
+    HDC__* measuring_ = nullptr;
 };
 
 }  // namespace platform::win32

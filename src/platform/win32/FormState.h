@@ -33,12 +33,15 @@ struct Widget {
     int tabOrder = -1;
     TFontSpec font;  // as described, at 96 dots per inch
     FontHandle fontHandle = nullptr;
-    TNotifyEvent onClick;  // buttons
-    int step = 0;          // progress bars: the toolkit keeps no step of its own that we can read
+    TNotifyEvent onClick;   // buttons
+    int step = 0;           // progress bars: the toolkit keeps no step of its own that we can read
     int minimumHeight = 0;  // static texts: at least the designed height, in pixels
-    // Labels only: a label is no window, so the form keeps what a window would.
+    // Labels and static texts: the text shown (a static text's window holds it too).
     std::string caption;
-    TRect bounds;  // pixels in the client area
+    // Labels: pixels in the client area (a label is no window, so the form keeps what a window
+    // would). Static texts: the size last given to the window; width -1 before the first.
+    TRect bounds;
+    // Labels only.
     bool visible = true;
     bool enabled = true;
 };
@@ -46,8 +49,8 @@ struct Widget {
 struct TimerState {
     FormState* form = nullptr;
     TTimer* timer = nullptr;
-    unsigned id = 0;        // the SetTimer identifier on the form's window
-    int32_t interval = 0;   // milliseconds; 0 while stopped
+    unsigned id = 0;       // the SetTimer identifier on the form's window
+    int32_t interval = 0;  // milliseconds; 0 while stopped
     TNotifyEvent onTimer;
 };
 

@@ -13,8 +13,7 @@ constexpr UINT kTextFormat = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT
 // reaches that far.
 RECT PaintedArea(const Widget& label) {
     const int slack = label.bounds.height / 4 + 1;
-    return RECT{label.bounds.left, label.bounds.top,
-                label.bounds.left + label.bounds.width + slack,
+    return RECT{label.bounds.left, label.bounds.top, label.bounds.left + label.bounds.width + slack,
                 label.bounds.top + label.bounds.height};
 }
 
@@ -50,8 +49,12 @@ void PaintLabels(const FormState& form, HDC dc, const RECT& dirty) {
     }
 }
 
-TRect MeasureText(FontHandle font, const std::string& text) {
-    HDC dc = GetDC(nullptr);
+TRect MeasureText(FontCache& fonts, FontHandle font, const std::string& text) {
+    HDC dc = fonts.MeasuringContext();
+    const bool borrowed = dc == nullptr;  // no memory context to be had: the screen's, this once
+    if (borrowed) {
+        dc = GetDC(nullptr);
+    }
     HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
@@ -62,7 +65,9 @@ TRect MeasureText(FontHandle font, const std::string& text) {
                   kTextFormat | DT_CALCRECT);
     }
     SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    if (borrowed) {
+        ReleaseDC(nullptr, dc);
+    }
     return TRect{0, 0, area.right - area.left, static_cast<int>(metrics.tmHeight)};
 }
 

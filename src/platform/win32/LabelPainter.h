@@ -14,7 +14,7 @@ namespace platform::win32 {
 void PaintLabels(const FormState& form, HDC__* dc, const tagRECT& dirty);
 
 // The size of the text in the font, in pixels: the text's width and the font's line height.
-TRect MeasureText(FontHandle font, const std::string& text);
+TRect MeasureText(FontCache& fonts, FontHandle font, const std::string& text);
 
 // Marks the label's area for painting; `now` paints it before returning.
 void InvalidateLabel(const Widget& label, bool now);
