@@ -219,6 +219,9 @@ def prepare(row, target, copies, folder):
     # In sanitizer builds: leaks at exit inside system libraries are not the tool's.
     suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sanitizers", "lsan.supp")
     env.setdefault("LSAN_OPTIONS", f"suppressions={suppressions}")
+    # Undefined behaviour ends the run, as under the asan test preset, so a row cannot pass
+    # with a report on its standard error when run outside CTest.
+    env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
     native = target.native
     env.update({
         "QT_QPA_PLATFORM": "offscreen",

@@ -7,8 +7,8 @@
 #
 # Prints one line per round (the exit codes of the two runs, their passing rows, the load average
 # and the round's length) and keeps each run's output in a scratch folder, which it names at the
-# end. Exit code 0 when every round passed, 1 otherwise. Under a sanitizer build, LSAN_OPTIONS and
-# UBSAN_OPTIONS are those of the asan test preset.
+# end. Exit code 0 when every round passed, 1 otherwise. The matrix sets the sanitizer options
+# itself.
 set -u
 if [ "$#" -lt 1 ]; then
     echo "usage: run-under-load.sh <build-dir> [rounds]" >&2
@@ -19,8 +19,6 @@ repo="$(cd "$here/../.." && pwd)"
 build="$(realpath "$1")"
 rounds="${2:-30}"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/corvane-matrix-load.XXXXXX")"
-export LSAN_OPTIONS="suppressions=$repo/tests/sanitizers/lsan.supp"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # The load: the tool built again and again, from nothing, with two jobs.
 (
