@@ -7,6 +7,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "platform/ForeignCall.h"
 #include "servicelib/ExportNames.h"
 #include "servicelib/StackSafeCall.h"
 
@@ -47,8 +48,6 @@ void* LookUp(platform::LibraryHandle library, const char* name,
     return nullptr;
 }
 
-#if defined(_WIN32) && defined(__i386__)
-
 // The library's own addresses, one per row, read by the trampolines below. Written by Load and
 // Unload of the one bound ServiceLibrary, on the thread that binds, before any other thread calls
 // the library and after the last call; the thread start and end that frame the calls order them,
@@ -57,6 +56,8 @@ std::array<std::atomic<const void*>, kRowCount> gAddresses{};
 // The ServiceLibrary whose addresses gAddresses holds; null when none is bound. Written by Load
 // and Unload on the binding thread.
 std::atomic<const ServiceLibrary*> gAddressesOwner{nullptr};
+
+#if defined(_WIN32) && defined(__i386__)
 
 template <class T>
 uint32_t ToWord(T value) {
@@ -76,17 +77,34 @@ T FromWord(uint32_t word) {
     }
 }
 
+// Calls the library's function stack-safely, whichever convention it has.
+template <class Result, class... Arguments>
+Result CallLibrary(const void* function, Arguments... arguments) {
+    const uint32_t words[sizeof...(Arguments) + 1] = {ToWord(arguments)..., 0};
+    return FromWord<Result>(CallPreservingStack(function, words, sizeof...(Arguments)));
+}
+
+#else
+
+// One calling convention: the library's function is called directly.
+template <class Result, class... Arguments>
+Result CallLibrary(const void* function, Arguments... arguments) {
+    return reinterpret_cast<Result (*)(Arguments...)>(const_cast<void*>(function))(arguments...);
+}
+
+#endif
+
 // The function that the program calls for one row: it hands its arguments to the library's
-// function through the stack-safe call, whichever convention that function has.
+// function inside a foreign-call scope (platform/ForeignCall.h).
 template <Row R, class Signature>
 struct Trampoline;
 template <Row R, class Result, class... Arguments>
 struct Trampoline<R, Result(Arguments...)> {
     static Result Call(Arguments... arguments) {
-        const uint32_t words[sizeof...(Arguments) + 1] = {ToWord(arguments)..., 0};
         const void* function =
             gAddresses[static_cast<std::size_t>(R)].load(std::memory_order_relaxed);
-        return FromWord<Result>(CallPreservingStack(function, words, sizeof...(Arguments)));
+        const platform::ForeignCallScope scope;
+        return CallLibrary<Result>(function, arguments...);
     }
 };
 
@@ -111,21 +129,6 @@ void ReleaseAddresses(const ServiceLibrary* library) {
     gAddressesOwner.store(nullptr);  // only now may another ServiceLibrary fill the table
 }
 
-#else
-
-// One calling convention: the library's address is called directly.
-template <Row R, class Signature>
-Signature* Bind(void* address) {
-    return reinterpret_cast<Signature*>(address);
-}
-
-bool ClaimAddresses(const ServiceLibrary*) {
-    return true;
-}
-void ReleaseAddresses(const ServiceLibrary*) {}
-
-#endif
-
 }  // namespace
 
 BindResult ServiceLibrary::Load(const char* fileName) {
@@ -133,7 +136,11 @@ BindResult ServiceLibrary::Load(const char* fileName) {
     if (!ClaimAddresses(this)) {
         return BindResult::LoadFailed;
     }
-    handle_ = platform::LoadLibraryA(fileName);
+    {
+        // Loading runs the library's own start-up code.
+        const platform::ForeignCallScope scope;
+        handle_ = platform::LoadLibraryA(fileName);
+    }
     if (handle_ == nullptr) {
         ReleaseAddresses(this);
         return BindResult::LoadFailed;
@@ -162,7 +169,11 @@ BindResult ServiceLibrary::Load(const char* fileName) {
 void ServiceLibrary::Unload() {
     entryPoints_ = LibraryEntryPoints{};
     missing_.clear();
-    platform::FreeLibrary(handle_);
+    if (handle_ != nullptr) {
+        // Unloading runs the library's own shut-down code.
+        const platform::ForeignCallScope scope;
+        platform::FreeLibrary(handle_);
+    }
     handle_ = nullptr;
     ReleaseAddresses(this);
 }

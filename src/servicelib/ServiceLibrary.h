@@ -4,11 +4,12 @@
 // are only read, so the worker thread and the user-interface thread read them without a lock.
 // The rest of the program calls the library through `Lib()`, never through raw addresses.
 //
-// Each entry point is found by its plain name or a decorated one (servicelib/ExportNames.h). On
-// 32-bit Windows, where the library may use either calling convention, every call goes through a
-// small function of ours that calls the library stack-safely (servicelib/StackSafeCall.h); it
-// finds the library's address in a process-wide table, so only one ServiceLibrary can be bound
-// there at a time. Elsewhere the platform has one convention and the call is a plain call.
+// Each entry point is found by its plain name or a decorated one (servicelib/ExportNames.h). Every
+// call goes through a small function of ours, which marks it as a foreign call
+// (platform/ForeignCall.h) and, on 32-bit Windows, where the library may use either calling
+// convention, calls the library stack-safely (servicelib/StackSafeCall.h). Those functions find
+// the library's addresses in a process-wide table, so only one ServiceLibrary can be bound at a
+// time.
 #pragma once
 
 #include <string>
@@ -42,8 +43,7 @@ public:
     // Loads the library by file name and looks up all 55 entry points in table order. On
     // EntryPointMissing the first entry point not exported under any of its names is in
     // MissingEntryPoint() (its plain name) and the ones after it are not looked up; the library
-    // stays loaded until Unload. LoadFailed also when, on 32-bit Windows, another ServiceLibrary
-    // is bound.
+    // stays loaded until Unload. LoadFailed also when another ServiceLibrary is bound.
     BindResult Load(const char* fileName = kLibraryFileName);
     // Forgets the entry points and unloads the library; nothing may call it afterwards.
     void Unload();

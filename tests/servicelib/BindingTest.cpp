@@ -195,18 +195,16 @@ TEST(BindingRefusal, NamesTheFirstMissingEntryPointByItsPlainName) {
     EXPECT_FALSE(absent.Loaded());
 }
 
-#if defined(_WIN32) && defined(__i386__)
-TEST(BindingRefusal, OneBindingAtATimeOn32BitWindows) {
+TEST(BindingRefusal, OneBindingAtATime) {
     // The trampolines find the library's addresses in one process-wide table.
     ServiceLibrary first;
     ASSERT_EQ(first.Load(LibraryPath("").c_str()), BindResult::Bound);
     ServiceLibrary second;
-    EXPECT_EQ(second.Load(LibraryPath("cdecl").c_str()), BindResult::LoadFailed);
+    EXPECT_EQ(second.Load(LibraryPath("").c_str()), BindResult::LoadFailed);
     EXPECT_FALSE(second.Loaded());
     first.Unload();
-    EXPECT_EQ(second.Load(LibraryPath("cdecl").c_str()), BindResult::Bound);
+    EXPECT_EQ(second.Load(LibraryPath("").c_str()), BindResult::Bound);
 }
-#endif
 
 }  // namespace
 }  // namespace servicelib
