@@ -487,9 +487,10 @@ BLOCK_CALLS = ("WGiveEeliteBlockVersionAndSize", "WReadEeliteBlock", "WDeleteEel
                "WWriteEeliteBlock")
 
 
-def native_forms(path):
-    """A path as the Linux and as the Windows program name it (Wine's drive Z: is the root)."""
-    return (path, "Z:" + path.replace("/", "\\"))
+def message_forms(path):
+    """A path as a box of the Linux and of the Windows program names it (Wine's drive Z: is the
+    root), as the messages file holds it: with each backslash written twice."""
+    return (path, "Z:" + path.replace("/", "\\\\"))
 
 
 def copies_are(*contents, name=SERIAL_COPY):
@@ -542,13 +543,13 @@ def box_names_copy(run):
         return ["no backup folder"]
     if len(names) != 1 or len(run.messages) != 1:
         return [f"copies {names}, messages {run.messages}"]
-    forms = native_forms(os.path.join(run.path("backup"), names[0]))
+    forms = message_forms(os.path.join(run.path("backup"), names[0]))
     return [] if any(f'"{form}"' in run.messages[0] for form in forms) else [
         f"the box does not name the copy: {run.messages[0]!r}"]
 
 
 def box_names_backup_folder(run):
-    forms = native_forms(run.path("backup"))
+    forms = message_forms(run.path("backup"))
     wanted = [f'{BACKUP_FAILURE_START}of the phone\'s block could not be saved in the folder '
               f'"{form}". Nothing on the phone was changed.' for form in forms]
     return [] if len(run.messages) == 1 and run.messages[0] in wanted else [
