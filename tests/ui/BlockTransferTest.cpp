@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,9 +177,9 @@ TEST_F(BlockTransferTest, AWriteKeepsThePhonesBlockBeforeErasingIt) {
     EXPECT_EQ(CallNamesSinceMark(), kInfoReadEraseWrite);
     std::vector<std::filesystem::path> copies = Copies();
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_TRUE(std::regex_match(copies[0].filename().string(),
-                                 std::regex(R"(0x5f3a21c4_\d{8}-\d{6}\.blk)")))
-        << copies[0];
+    const auto stamp = block::ParseBackupName(copies[0].filename().string());
+    ASSERT_TRUE(stamp) << copies[0];
+    EXPECT_EQ(stamp->phonePart, "0x5f3a21c4");
     EXPECT_EQ(FileBytes(copies[0]), kBlockBytes);
 
     Form().WritePhone();  // the phone holds the zeros, its newest copy kBlock: a second copy
