@@ -30,11 +30,15 @@ class BlockFileWriter {
     // lies in a missing folder, is an existing file that cannot be opened for writing, lies in a
     // folder where no file can be created, or is a FIFO without a reader.
     static std::optional<BlockFileWriter> Open(const std::string& path);
+    // The same for a new file that never replaces anything: Commit gives false, with NameTaken
+    // true, when the name was taken by the time the file was to be put in place.
+    static std::optional<BlockFileWriter> OpenNew(const std::string& path);
 
     // Writes the twenty bytes. false on any failed step; a replaced target is then left as it
     // was. Only a failed sync of the folder after the rename (POSIX) gives false with the new
     // contents already in place. One Commit per writer: later calls give false.
     bool Commit(const BlockBytes& bytes);
+    bool NameTaken() const { return saver_.NameTaken(); }
 
   private:
     explicit BlockFileWriter(platform::FileSaver saver) : saver_(std::move(saver)) {}

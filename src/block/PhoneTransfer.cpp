@@ -3,6 +3,13 @@
 #include "block/CalibrationState.h"
 
 namespace block {
+namespace {
+
+constexpr const char* kWriteFailureMessage =
+    "Error: Unable to write Eelite BlockId=67. The block was erased, so the phone no longer holds "
+    "it. The editor fields still hold the values: press Write Phone to try again.";
+
+}  // namespace
 
 BlockBytes CalibrationBlock{};
 uint32_t BlockSize = 20;
@@ -24,10 +31,7 @@ FailureTexts DescribeFailure(TransferFailure failure) {
         case TransferFailure::Erase:
             return {"Eelite erase error!!!\n", "Error: Unable to erase Eelite block"};
         case TransferFailure::Write:
-            return {"Eelite block write error!!!\n",
-                    "Error: Unable to write Eelite BlockId=67. The block was erased, so the phone "
-                    "no longer holds it. The editor fields still hold the values: press Write "
-                    "Phone to try again."};
+            return {"Eelite block write error!!!\n", kWriteFailureMessage};
     }
     return {"", ""};
 }
@@ -56,6 +60,28 @@ TransferFailure ReadBlock(const servicelib::LibraryEntryPoints& lib, int32_t com
     }
     block = received;
     return TransferFailure::None;
+}
+
+std::optional<BlockBytes> ReadPhoneBlock(const servicelib::LibraryEntryPoints& lib,
+                                         int32_t comHandle) {
+    uint32_t size = kBlockBytes;
+    uint32_t version = 1;
+    BlockBytes block{};
+    if (ReadBlock(lib, comHandle, size, version, block) != TransferFailure::None) {
+        return std::nullopt;
+    }
+    return block;
+}
+
+std::string BackupFailureMessage(const std::string& folder) {
+    return "Error: Eelite BlockId=67 was not written, because a copy of the phone's block could "
+           "not be saved in the folder \"" +
+           folder + "\". Nothing on the phone was changed.";
+}
+
+std::string WriteFailureMessage(const std::string& backupFile) {
+    return std::string(kWriteFailureMessage) + " The phone's former block is kept in the file \"" +
+           backupFile + "\": load it with Read File and press Write Phone to put it back.";
 }
 
 TransferFailure EraseAndWriteBlock(const servicelib::LibraryEntryPoints& lib, int32_t comHandle,

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "block/CalibrationBlock.h"
 #include "servicelib/ServiceLibrary.h"
@@ -25,6 +27,19 @@ TransferFailure CheckBlockInfo(const servicelib::LibraryEntryPoints& lib, int32_
 // Reads the block; `block` changes only when the read succeeds.
 TransferFailure ReadBlock(const servicelib::LibraryEntryPoints& lib, int32_t comHandle,
                           uint32_t& size, uint32_t& version, BlockBytes& block);
+// The block the phone holds now, read with size and version cells of its own, so that the
+// caller's BlockSize, BlockVersion and CalibrationBlock stay as they are. nullopt when the phone
+// cannot give it (a read error, a block that is erased).
+std::optional<BlockBytes> ReadPhoneBlock(const servicelib::LibraryEntryPoints& lib,
+                                         int32_t comHandle);
+
+// The failure of Write Phone when the copy of the phone's block could not be saved in `folder`:
+// nothing was erased or written.
+inline constexpr const char* kBackupFailureRunLogLine = "Eelite block backup error!!!\n";
+std::string BackupFailureMessage(const std::string& folder);
+// The message of a failed write after the erase when `backupFile` holds the phone's former block.
+std::string WriteFailureMessage(const std::string& backupFile);
+
 // Erases the block on the phone, then writes it anew with the size and version given.
 TransferFailure EraseAndWriteBlock(const servicelib::LibraryEntryPoints& lib, int32_t comHandle,
                                    uint32_t size, uint32_t version, const BlockBytes& block);

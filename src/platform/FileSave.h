@@ -19,6 +19,12 @@
 // Any other existing target (a device such as /dev/null, NUL or COM1, a FIFO with a reader, a
 // pipe) is written in place, never renamed over, and every failed write or close is reported.
 //
+// A new file that must never replace anything (OpenNew) takes the same path, but its temporary file
+// is put in place only while the name is still free: on POSIX as a hard link (or a rename that
+// refuses to replace, where the file system has no hard links), on Windows with MoveFileExW
+// without MOVEFILE_REPLACE_EXISTING. Of two savers racing for one name, one wins and the other
+// is told so (NameTaken), without either file being lost.
+//
 // Movable, not copyable. A saver destroyed without a Commit removes its temporary file and leaves
 // the target as it was. Thread: any; one saver per target at a time.
 #pragma once
@@ -39,11 +45,22 @@ class FileSaver {
     // Windows), lies in a folder where no file can be created, or is a FIFO without a reader.
     static std::optional<FileSaver> Open(const std::string& path);
 
+    // Prepares a new file at `path` that never replaces anything. nullopt, creating nothing, when
+    // the path is empty or not valid UTF-8 (Windows), names a device (Windows), lies in a missing
+    // folder or in one where no file can be created. Whether the name is free is decided by
+    // Commit, at the moment the file is put in place.
+    static std::optional<FileSaver> OpenNew(const std::string& path);
+
     // Writes the bytes. false on any failed step; the temporary file is then removed and a
     // replaced target is left as it was. Only a failed sync of the folder after the rename
     // (POSIX) gives false with the new contents already in place (they may not survive a crash).
     // One Commit per saver: later calls give false.
     bool Commit(std::span<const std::uint8_t> bytes);
+
+    // After a failed Commit of a saver from OpenNew: true when the failure was that something
+    // already had the name (a file, a folder, a link). Nothing was written there; another name may
+    // be tried with a new saver.
+    bool NameTaken() const;
 
     FileSaver(FileSaver&& other) noexcept;
     FileSaver& operator=(FileSaver&& other) noexcept;

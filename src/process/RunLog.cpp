@@ -2,17 +2,22 @@
 
 #include <cstdio>
 
+#include "platform/Folder.h"
 #include "process/ProcessState.h"
 
 namespace process {
 namespace {
 
 std::FILE* runLog = nullptr;
+std::string runLogPath;
 
 }  // namespace
 
 bool OpenRunLog(const std::string& fileName) {
     runLog = std::fopen(fileName.c_str(), "w");
+    if (runLog != nullptr) {
+        runLogPath = platform::FullPath(fileName);
+    }
     return runLog != nullptr;
 }
 
@@ -21,6 +26,10 @@ void CloseRunLog() {
         std::fclose(runLog);
         runLog = nullptr;
     }
+}
+
+const std::string& RunLogPath() {
+    return runLogPath;
 }
 
 void WriteRunLog(const std::string& text) {

@@ -13,4 +13,8 @@ bool OpenRunLog(const std::string& fileName);
 // Flushes and closes the log; nothing is written afterwards.
 void CloseRunLog();
 
+// The full path of the log last opened, made full against the folder that was current at its
+// opening (other files, such as the copies of the phone's block, go beside it); empty before.
+const std::string& RunLogPath();
+
 }  // namespace process

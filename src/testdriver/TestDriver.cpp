@@ -155,6 +155,10 @@ class TTestDriverThread final : public platform::TThread {
             case ActionKind::SetText:
                 if (auto* edit = form_.Find<platform::TEdit>(action.target)) {
                     edit->SetText(action.text);
+                } else if (auto* text = form_.Find<platform::TStaticText>(action.target)) {
+                    // A text the phone would never give, such as a serial number no file may be
+                    // named after.
+                    text->SetCaption(action.text);
                 } else {
                     std::fprintf(stderr, "test driver: no field %s\n", action.target.c_str());
                 }

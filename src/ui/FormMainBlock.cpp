@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "block/BackupNames.h"
+#include "block/BlockBackup.h"
 #include "block/BlockFile.h"
 #include "block/CalibrationState.h"
 #include "block/HexWord.h"
 #include "block/PhoneTransfer.h"
 #include "block/UncleanFields.h"
 #include "platform/Dialogs.h"
+#include "platform/LocalTime.h"
 #include "process/ProcessState.h"
+#include "process/RunLog.h"
 #include "servicelib/ServiceLibrary.h"
 #include "ui/FormMain.h"
 
@@ -20,11 +24,16 @@ namespace {
 // The editor field's text as the conversion sees it: a buffer of 256 characters.
 constexpr std::size_t kFieldBufferSize = 256;
 
+// A failed transfer: its run-log line, then its box, then the status hidden.
+void ReportFailure(TFormMain& form, const char* runLogLine, const std::string& message) {
+    process::WriteRunLog(runLogLine);
+    platform::ShowMessage(message);
+    form.ConnectLabel->Hide();
+}
+
 void ReportTransferFailure(TFormMain& form, block::TransferFailure failure) {
     const block::FailureTexts texts = block::DescribeFailure(failure);
-    process::WriteRunLog(texts.runLogLine);
-    platform::ShowMessage(texts.message);
-    form.ConnectLabel->Hide();
+    ReportFailure(form, texts.runLogLine, texts.message);
 }
 
 }  // namespace
@@ -104,11 +113,33 @@ void TFormMain::WritePhone() {
     const auto& lib = servicelib::Lib();
     auto failure =
         block::CheckBlockInfo(lib, process::ComHandle, block::BlockSize, block::BlockVersion);
-    if (failure == block::TransferFailure::None) {
-        // The fields are read now, after the checks, as they stand at this moment.
-        Form2PucWas();
-        failure = block::EraseAndWriteBlock(lib, process::ComHandle, block::BlockSize,
-                                            block::BlockVersion, block::CalibrationBlock);
+    if (failure != block::TransferFailure::None) {
+        ReportTransferFailure(*this, failure);
+        return;
+    }
+    // The phone's own block is kept before the erase. A phone that cannot give it has nothing to
+    // lose, and is written as before; one whose copy cannot be saved is not touched.
+    std::string backupFile;
+    if (const std::optional<block::BlockBytes> held =
+            block::ReadPhoneBlock(lib, process::ComHandle)) {
+        const std::string folder = block::BackupFolderBeside(process::RunLogPath());
+        const block::KeptBlock kept =
+            block::KeepBlock(folder, MobileHWIdStText->Caption(), platform::LocalTimeNow(), *held);
+        if (kept.outcome == block::KeptBlock::Outcome::NotSaved) {
+            ReportFailure(*this, block::kBackupFailureRunLogLine,
+                          block::BackupFailureMessage(folder));
+            return;
+        }
+        backupFile = kept.path;
+    }
+    // The fields are read now, after the checks, as they stand at this moment.
+    Form2PucWas();
+    failure = block::EraseAndWriteBlock(lib, process::ComHandle, block::BlockSize,
+                                        block::BlockVersion, block::CalibrationBlock);
+    if (failure == block::TransferFailure::Write && !backupFile.empty()) {
+        ReportFailure(*this, block::DescribeFailure(failure).runLogLine,
+                      block::WriteFailureMessage(backupFile));
+        return;
     }
     if (failure != block::TransferFailure::None) {
         ReportTransferFailure(*this, failure);

@@ -184,6 +184,41 @@ TEST_F(BlockFileWriterTest, RefusesWhatPermissionsForbid) {
 }
 #endif
 
+// A new file never replaces anything: of two writers for one name the first to commit wins, and
+// whatever has the name by then (a file, a folder) stays as it is.
+TEST_F(BlockFileWriterTest, ANewFileNeverReplacesWhatHasItsName) {
+    const std::string path = PathOf("new.blk");
+    std::optional<BlockFileWriter> first = BlockFileWriter::OpenNew(path);
+    std::optional<BlockFileWriter> second = BlockFileWriter::OpenNew(path);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(second->Commit(PatternBlock(2)));
+    EXPECT_FALSE(second->NameTaken());
+    EXPECT_FALSE(first->Commit(PatternBlock(1)));
+    EXPECT_TRUE(first->NameTaken());
+    EXPECT_EQ(ReadBlockFile(path), PatternBlock(2));
+    EXPECT_EQ(Listing(), Names{"new.blk"});
+
+    std::filesystem::create_directory(folder_ / "folder.blk");
+    std::optional<BlockFileWriter> overFolder = BlockFileWriter::OpenNew(PathOf("folder.blk"));
+    ASSERT_TRUE(overFolder);
+    EXPECT_FALSE(overFolder->Commit(PatternBlock(3)));
+    EXPECT_TRUE(overFolder->NameTaken());
+    EXPECT_TRUE(std::filesystem::is_directory(folder_ / "folder.blk"));
+    EXPECT_EQ(Listing(), (Names{"folder.blk", "new.blk"}));
+}
+
+TEST_F(BlockFileWriterTest, ANewFileIsRefusedWhereNoneCanBe) {
+    std::vector<std::string> refused = {"", PathOf("missing/x.blk"), PathOf("sub/")};
+#if defined(_WIN32)
+    refused.push_back(PathOf("NUL"));
+    refused.push_back(PathOf("com1.blk"));
+#endif
+    for (const std::string& path : refused) {
+        EXPECT_FALSE(BlockFileWriter::OpenNew(path)) << "path: " << path;
+    }
+    EXPECT_EQ(Listing(), Names{});
+}
+
 TEST_F(BlockFileWriterTest, FailedCommitRemovesTheTemporaryFile) {
     // The target turns into a non-empty folder between Open and Commit: the rename must fail.
     const std::string path = PathOf("later.blk");

@@ -47,11 +47,15 @@ LOG_LINE_OF_MESSAGE = {
     "Error: Unable to erase Eelite block": "Eelite erase error!!!",
 }
 WRITE_FAILURE_LINE = "Eelite block write error!!!"
+# A write stopped because the copy of the phone's block could not be saved: its box names the
+# folder, so it is told by its beginning.
+BACKUP_FAILURE_START = "Error: Eelite BlockId=67 was not written, because a copy "
+BACKUP_FAILURE_LINE = "Eelite block backup error!!!"
 FILE_MESSAGES = {"Error: Read file error", "Error: Write file error"}
 # The refusal of editor fields that hold no clean word: shown before anything is written, so it
 # has no run-log line.
 REFUSAL_MARK = " no 16-bit hexadecimal word, so nothing was written; "
-FAILURE_LINES = set(LOG_LINE_OF_MESSAGE.values()) | {WRITE_FAILURE_LINE}
+FAILURE_LINES = set(LOG_LINE_OF_MESSAGE.values()) | {WRITE_FAILURE_LINE, BACKUP_FAILURE_LINE}
 # The run log of a start-up that reached the window: settings, blank, 4 identity texts, list.
 START_LINES_BEFORE_MOBILES = 7
 # Files only the program under test writes: a run that left none of them did not run at all (Wine
@@ -363,6 +367,8 @@ def check_failure_lines(run):
             continue
         if message in LOG_LINE_OF_MESSAGE:
             expected.append(LOG_LINE_OF_MESSAGE[message])
+        elif message.startswith(BACKUP_FAILURE_START):
+            expected.append(BACKUP_FAILURE_LINE)
         elif message.startswith("Error: "):
             expected.append(WRITE_FAILURE_LINE)
         else:

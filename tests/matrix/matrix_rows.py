@@ -14,6 +14,7 @@ import random
 import re
 import signal
 import stat
+import time
 
 # The simulated phone's block 67 and the ten field texts it shows as.
 DEFAULT_BLOCK_HEX = "800c00103c0ffa00ff7f018000012003001e4400"
@@ -175,8 +176,8 @@ def dev_full_intact(run):
 
 def is_write_failure(message):
     """The failed write's wording is the product's own; it begins with "Error: "."""
-    return message.startswith("Error: ") and message not in (INFO, SIZE, VERSION, READ, ERASE,
-                                                             READ_FILE, WRITE_FILE)
+    return (message.startswith("Error: ") and not message.startswith(BACKUP_FAILURE_START)
+            and message not in (INFO, SIZE, VERSION, READ, ERASE, READ_FILE, WRITE_FILE))
 
 
 def messages_among(*allowed, write_failure=False):
@@ -473,4 +474,120 @@ ROWS = [
     Row("settings file of 10 MB long lines", settings=long_line_settings(), messages=[],
         checks=[lambda run: [] if run.log[:2] == ["Using ComPort 1", "BaudRate 57600"]
                 else [f"run log begins {run.log[:2]}"], ended_within(12)]),
+]
+
+
+# ---- copies of the phone's block, kept before Write Phone erases it ----------------------------
+
+DEFAULT_BLOCK = bytes.fromhex(DEFAULT_BLOCK_HEX)
+EDITED_BLOCK_HEX = "4a1c" + DEFAULT_BLOCK_HEX[4:]  # Edit1 set to 1c4a
+SERIAL_COPY = r"0x5f3a21c4_(\d{8}-\d{6})(?:-([1-9]\d*))?\.blk"
+BACKUP_FAILURE_START = "Error: Eelite BlockId=67 was not written, because a copy "
+BLOCK_CALLS = ("WGiveEeliteBlockVersionAndSize", "WReadEeliteBlock", "WDeleteEeliteDataBlock",
+               "WWriteEeliteBlock")
+
+
+def message_forms(path):
+    """A path as a box of the Linux and of the Windows program names it (Wine's drive Z: is the
+    root), as the messages file holds it: with each backslash written twice."""
+    return (path, "Z:" + path.replace("/", "\\\\"))
+
+
+def copies_are(*contents, name=SERIAL_COPY):
+    """The backup folder beside the run log holds exactly these copies, oldest first by the time
+    and number in their names, and nothing else (no temporary file either). Each name's time is the
+    local time at which the file was written."""
+    def check(run):
+        try:
+            names = os.listdir(run.path("backup"))
+        except OSError:
+            names = []
+        stamped = []
+        for file_name in names:
+            match = re.fullmatch(name, file_name)
+            if not match:
+                return [f"backup/{file_name} is no copy named {name}"]
+            stamped.append(((match.group(1), int(match.group(2) or 1)), file_name))
+        stamped.sort()
+        problems = []
+        if len(stamped) != len(contents):
+            problems.append(f"copies {[n for _, n in stamped]}, expected {len(contents)}")
+        for ((stamp, _), file_name), want in zip(stamped, contents):
+            path = os.path.join(run.path("backup"), file_name)
+            with open(path, "rb") as file:
+                data = file.read()
+            if data != want:
+                problems.append(f"backup/{file_name} holds {data.hex()}, expected {want.hex()}")
+            written = os.stat(path).st_mtime
+            if not any(time.strftime("%Y%m%d-%H%M%S", time.localtime(written + delta)) == stamp
+                       for delta in (-1, 0, 1)):
+                problems.append(f"backup/{file_name} was written at {time.ctime(written)}")
+        return problems
+    return check
+
+
+def block_calls_are(*names):
+    """The block operations in the journal, in order."""
+    def check(run):
+        calls = [line.split(" ")[1] for line in run.journal
+                 if line.split(" ")[1:2] and line.split(" ")[1] in BLOCK_CALLS]
+        return [] if calls == list(names) else [f"block calls {calls}, expected {list(names)}"]
+    return check
+
+
+def box_names_copy(run):
+    """The failed write's box names the file that holds the phone's former block."""
+    try:
+        names = os.listdir(run.path("backup"))
+    except OSError:
+        return ["no backup folder"]
+    if len(names) != 1 or len(run.messages) != 1:
+        return [f"copies {names}, messages {run.messages}"]
+    forms = message_forms(os.path.join(run.path("backup"), names[0]))
+    return [] if any(f'"{form}"' in run.messages[0] for form in forms) else [
+        f"the box does not name the copy: {run.messages[0]!r}"]
+
+
+def box_names_backup_folder(run):
+    forms = message_forms(run.path("backup"))
+    wanted = [f'{BACKUP_FAILURE_START}of the phone\'s block could not be saved in the folder '
+              f'"{form}". Nothing on the phone was changed.' for form in forms]
+    return [] if len(run.messages) == 1 and run.messages[0] in wanted else [
+        f"messages {run.messages}, expected one of {wanted}"]
+
+
+GIVE, READ_BLOCK, ERASE_BLOCK, WRITE_BLOCK = BLOCK_CALLS
+WRITE_EDITED = CONNECT + "after 0 set Edit1 1c4a\nafter 0 click WriteButton\n" + SNAP + \
+    "after 0 close\n"
+
+ROWS += [
+    Row("backup: the phone's block kept before the erase", messages=[], script=WRITE_EDITED,
+        checks=[copies_are(DEFAULT_BLOCK), phone_block(EDITED_BLOCK_HEX),
+                # the connection's read, then the write's: its read before the erase
+                block_calls_are(GIVE, READ_BLOCK, GIVE, READ_BLOCK, ERASE_BLOCK, WRITE_BLOCK)]),
+    Row("backup: no copy, no erase", files={"backup": b"a file, not a folder"},
+        script=WRITE_EDITED,
+        checks=[box_names_backup_folder, log_ends_with(r"Eelite block backup error!!!"),
+                no_calls(ERASE_BLOCK, WRITE_BLOCK), phone_block(DEFAULT_BLOCK_HEX),
+                file_holds("backup", b"a file, not a folder"), texts(Edit1="1c4a")]),
+    Row("backup: a failed write leaves the copy and names it", scenario="fail.WWriteEeliteBlock=1\n",
+        script=WRITE_EDITED,
+        checks=[write_failure_message, box_names_copy, copies_are(DEFAULT_BLOCK),
+                phone_block("erased"), texts(Edit1="1c4a")]),
+    # Two writes of what the phone holds, then two of an edit and one more: a copy of each block
+    # the phone held, once.
+    Row("backup: an unchanged phone gets no second copy", messages=[],
+        script=CONNECT + "after 0 click WriteButton\nafter 0 click WriteButton\n"
+               "after 0 set Edit1 1c4a\n" + "after 0 click WriteButton\n" * 3 + "after 0 close\n",
+        checks=[copies_are(DEFAULT_BLOCK, bytes.fromhex(EDITED_BLOCK_HEX)),
+                phone_block(EDITED_BLOCK_HEX)]),
+    Row("backup: a block that cannot be read is still written", scenario="fail.WReadEeliteBlock=1\n",
+        messages=[READ], script=WRITE_EDITED,
+        # the read at the connection failed too: the fields held zeros but for the edit
+        checks=[missing("backup"), calls_at_least(WRITE_BLOCK, 1),
+                phone_block("4a1c" + "00" * 18)]),
+    Row("backup: a serial number no file may be named after", messages=[],
+        script=CONNECT + 'after 0 set MobileHWIdStText a/b\\c:d*e?f"g<h>i|j\tk. \n'
+               "after 0 click WriteButton\nafter 0 close\n",
+        checks=[copies_are(DEFAULT_BLOCK, name=r"abcdefghijk_(\d{8}-\d{6})(?:-([1-9]\d*))?\.blk")]),
 ]

@@ -2,11 +2,15 @@
 // line and the message of every failure, and what the editor fields show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "block/BackupNames.h"
 #include "block/CalibrationState.h"
 #include "platform/Types.h"
 #include "support/PhoneFixture.h"
@@ -21,8 +25,38 @@ const std::vector<std::string> kBlockTexts = {"1234", "ABCD", "0",   "FF",  "1",
                                               "8000", "7FFF", "10",  "A0B", "FFFF"};
 const std::vector<std::string> kZeros(10, "0");
 
+// kBlock's twenty bytes, as a block file holds them.
+const std::string kBlockBytes(
+    "\x34\x12\xCD\xAB\x00\x00\xFF\x00\x01\x00\x00\x80\xFF\x7F\x10\x00\x0B\x0A\xFF\xFF", 20);
+
 class BlockTransferTest : public testsupport::PhoneFixture {
 protected:
+    // The files in the backup folder beside the run log, oldest copy first.
+    std::vector<std::filesystem::path> Copies() const {
+        std::vector<std::filesystem::path> copies;
+        if (std::filesystem::is_directory(dir_ / "backup")) {
+            for (const auto& entry : std::filesystem::directory_iterator(dir_ / "backup")) {
+                copies.push_back(entry.path());
+            }
+        }
+        const auto order = [](const std::filesystem::path& path) {
+            const auto stamp = block::ParseBackupName(path.filename().string());
+            return stamp ? std::pair(stamp->time, stamp->copy) : std::pair(uint64_t{0}, 0u);
+        };
+        std::sort(copies.begin(), copies.end(),
+                  [&](const auto& a, const auto& b) { return order(a) < order(b); });
+        return copies;
+    }
+    static std::string Quoted(const std::string& text) {
+        std::string quoted = "\"";
+        quoted.append(text).push_back('"');
+        return quoted;
+    }
+    static std::string FileBytes(const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
     // While a failure's box is open, the status line still shows the operation's caption in lime.
     void ExpectStatusDuringBox(const char* caption) {
         responder_.whileMessageOpen = [this, caption](const std::string&) {
@@ -82,9 +116,11 @@ TEST_P(BlockFailureTest, LogsThenShowsTheMessageThenHidesTheStatusAndChangesNoFi
 
 const Names kInfo = {"WGiveEeliteBlockVersionAndSize"};
 const Names kInfoRead = {"WGiveEeliteBlockVersionAndSize", "WReadEeliteBlock"};
-const Names kInfoErase = {"WGiveEeliteBlockVersionAndSize", "WDeleteEeliteDataBlock"};
-const Names kInfoEraseWrite = {"WGiveEeliteBlockVersionAndSize", "WDeleteEeliteDataBlock",
-                               "WWriteEeliteBlock"};
+// A write reads the phone's block, to keep a copy, before it erases it.
+const Names kInfoReadErase = {"WGiveEeliteBlockVersionAndSize", "WReadEeliteBlock",
+                              "WDeleteEeliteDataBlock"};
+const Names kInfoReadEraseWrite = {"WGiveEeliteBlockVersionAndSize", "WReadEeliteBlock",
+                                   "WDeleteEeliteDataBlock", "WWriteEeliteBlock"};
 
 INSTANTIATE_TEST_SUITE_P(
     EveryFailureRow, BlockFailureTest,
@@ -105,20 +141,95 @@ INSTANTIATE_TEST_SUITE_P(
                    " punBlockSize!=20 !!!\n", "Error: punBlockSize!=20"},
         FailureRow{"ReadBlockRead", "fail.WReadEeliteBlock=1\n", false, kInfoRead,
                    "Eelite BlockId=67 read Error!!!\n", "Error: Unable to read Eelite BlockId=67"},
-        FailureRow{"WriteErase", "fail.WDeleteEeliteDataBlock=1\n", true, kInfoErase,
+        FailureRow{"WriteErase", "fail.WDeleteEeliteDataBlock=1\n", true, kInfoReadErase,
                    "Eelite erase error!!!\n", "Error: Unable to erase Eelite block"},
-        FailureRow{"WriteWrite", "fail.WWriteEeliteBlock=1\n", true, kInfoEraseWrite,
+        FailureRow{"WriteWrite", "fail.WWriteEeliteBlock=1\n", true, kInfoReadEraseWrite,
                    "Eelite block write error!!!\n", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BlockTransferTest, AFailedWriteTellsThatTheBlockIsGoneAndHowToRetry) {
+TEST_F(BlockTransferTest, AFailedWriteTellsThatTheBlockIsGoneAndWhereItsCopyIs) {
     Start(std::string(kBlock) + "fail.WWriteEeliteBlock=1\n");
     EnterServiceMode();
+    Form().MobileHWIdStText->SetCaption("0x5f3a21c4");
+    SetFieldTexts(kZeros);
     Form().WritePhone();
     ASSERT_EQ(responder_.messages.size(), 1u);
     const std::string& message = responder_.messages[0];
     EXPECT_NE(message.find("no longer holds"), std::string::npos) << message;
     EXPECT_NE(message.find("Write Phone"), std::string::npos) << message;
+    const std::vector<std::filesystem::path> copies = Copies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(message.find(Quoted(copies[0].string())), std::string::npos) << message;
+    EXPECT_NE(message.find("Read File"), std::string::npos) << message;
+    EXPECT_EQ(FileBytes(copies[0]), kBlockBytes);
+}
+
+// The phone's own block is kept as a block file in "backup" beside the run log before the erase,
+// named after the serial number on the window, and only when its newest copy differs.
+TEST_F(BlockTransferTest, AWriteKeepsThePhonesBlockBeforeErasingIt) {
+    Start(kBlock);
+    EnterServiceMode();
+    Form().MobileHWIdStText->SetCaption("0x5f3a21c4");
+    SetFieldTexts(kZeros);
+    MarkJournal();
+
+    Form().WritePhone();  // the phone held kBlock
+    EXPECT_EQ(CallNamesSinceMark(), kInfoReadEraseWrite);
+    std::vector<std::filesystem::path> copies = Copies();
+    ASSERT_EQ(copies.size(), 1u);
+    const auto stamp = block::ParseBackupName(copies[0].filename().string());
+    ASSERT_TRUE(stamp) << copies[0];
+    EXPECT_EQ(stamp->phonePart, "0x5f3a21c4");
+    EXPECT_EQ(FileBytes(copies[0]), kBlockBytes);
+
+    Form().WritePhone();  // the phone holds the zeros, its newest copy kBlock: a second copy
+    Form().WritePhone();  // the phone holds the zeros, and so does its newest copy
+    copies = Copies();
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(FileBytes(copies[0]), kBlockBytes);
+    EXPECT_EQ(FileBytes(copies[1]), std::string(20, '\0'));
+
+    // Silently, as every successful write.
+    EXPECT_TRUE(responder_.messages.empty());
+    EXPECT_EQ(RunLog(), "");
+    EXPECT_FALSE(Form().ConnectLabel->Visible());
+}
+
+// No copy, no erase: the write stops before the phone is touched and says why.
+TEST_F(BlockTransferTest, ABlockWhoseCopyCannotBeSavedIsNotErased) {
+    Start(kBlock);
+    EnterServiceMode();
+    dir_.Write("backup", "a file, not a folder");
+    SetFieldTexts({"1", "2", "3", "4", "5", "6", "7", "8", "9", "A"});
+    ExpectStatusDuringBox("Writing Eelite Block...");
+    MarkJournal();
+
+    Form().WritePhone();
+
+    EXPECT_EQ(CallNamesSinceMark(), kInfoRead);
+    EXPECT_EQ(RunLog(), "Eelite block backup error!!!\n");
+    EXPECT_EQ(responder_.messages,
+              Names{"Error: Eelite BlockId=67 was not written, because a copy of the phone's "
+                    "block could not be saved in the folder " +
+                    Quoted((dir_ / "backup").string()) + ". Nothing on the phone was changed."});
+    EXPECT_EQ(FieldTexts(), (Names{"1", "2", "3", "4", "5", "6", "7", "8", "9", "A"}));
+    EXPECT_EQ(block::CalibrationBlock, block::BlockBytes{});  // the fields were not taken
+    EXPECT_EQ(dir_.Read("backup"), "a file, not a folder");
+    EXPECT_FALSE(Form().ConnectLabel->Visible());
+    Form().ReadPhone();
+    EXPECT_EQ(FieldTexts(), kBlockTexts);  // the phone's block as it was
+}
+
+// Nothing to keep, nothing to stop: a phone that cannot give its block is written as before.
+TEST_F(BlockTransferTest, ABlockThatCannotBeReadIsStillWritten) {
+    Start(std::string(kBlock) + "fail.WReadEeliteBlock=1\n");
+    EnterServiceMode();
+    MarkJournal();
+    Form().WritePhone();
+    EXPECT_EQ(CallNamesSinceMark(), kInfoReadEraseWrite);
+    EXPECT_TRUE(responder_.messages.empty());
+    EXPECT_EQ(RunLog(), "");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "backup"));
 }
 
 TEST_F(BlockTransferTest, AWriteSendsTheFieldTextsAsTheyStandAndReadsThemBackUnchanged) {

@@ -77,6 +77,25 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// Gives the finished temporary file the name `target` unless something already has it: a hard link,
+// atomic and never replacing; where the file system has no hard links (FAT), a rename that refuses
+// to replace. 0 on success, else the errno (EEXIST: the name is taken). `moved` tells whether the
+// temporary name is gone (renamed) rather than still there beside the link.
+int LinkWithoutReplacing(const std::string& temp, const std::string& target, bool& moved) {
+    moved = false;
+    if (::link(temp.c_str(), target.c_str()) == 0) {
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS) {
+        return errno;
+    }
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        return errno;
+    }
+    moved = true;
+    return 0;
+}
+
 // Makes the rename durable. A file system that cannot sync folders (EINVAL) is not an error.
 bool SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -90,7 +109,7 @@ bool SyncFolder(const std::string& folder) {
 }  // namespace
 
 struct FileSaver::State {
-    enum class Mode { ReplaceFile, WriteInPlace };
+    enum class Mode { ReplaceFile, WriteInPlace, CreateNew };
 
     State(Mode mode, int fd, std::string targetPath, std::string tempPath, std::string folderPath)
         : mode(mode),
@@ -114,6 +133,22 @@ struct FileSaver::State {
         return SyncFolder(folderPath);
     }
 
+    bool CommitNew(std::span<const std::uint8_t> bytes) {
+        bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+        ok = ::close(std::exchange(fd, -1)) == 0 && ok;
+        if (ok) {
+            bool moved = false;
+            const int error = LinkWithoutReplacing(tempPath, targetPath, moved);
+            nameTaken = error == EEXIST;
+            ok = error == 0;
+            if (moved) {
+                tempPath.clear();  // it is the target now
+            }
+        }
+        Discard();  // the temporary name, beside the link or after a failure
+        return ok && SyncFolder(folderPath);
+    }
+
     bool CommitInPlace(std::span<const std::uint8_t> bytes) {
         // Unbuffered writes: a device's refusal (ENOSPC on /dev/full) shows in write itself.
         const bool written = WriteAll(fd, bytes);
@@ -135,6 +170,7 @@ struct FileSaver::State {
     std::string targetPath;  // resolved target
     std::string tempPath;    // owned temporary file; empty when there is none (in place, done)
     std::string folderPath;  // folder of the target, synced after the rename
+    bool nameTaken = false;  // CreateNew: the last Commit found the name taken
 };
 
 std::optional<FileSaver> FileSaver::Open(const std::string& path) {
@@ -196,6 +232,20 @@ std::optional<FileSaver> FileSaver::Open(const std::string& path) {
     return saver;
 }
 
+std::optional<FileSaver> FileSaver::OpenNew(const std::string& path) {
+    const std::optional<PathParts> parts = SplitPath(path);
+    if (path.empty() || !parts) {
+        return std::nullopt;
+    }
+    std::string tempPath;
+    const int fd = CreateTempFile(*parts, 0666, tempPath);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    return FileSaver(std::make_unique<State>(State::Mode::CreateNew, fd, path, std::move(tempPath),
+                                             parts->folder));
+}
+
 FileSaver::FileSaver(std::unique_ptr<State> state) : state_(std::move(state)) {}
 FileSaver::FileSaver(FileSaver&& other) noexcept = default;
 FileSaver& FileSaver::operator=(FileSaver&& other) noexcept = default;
@@ -205,8 +255,19 @@ bool FileSaver::Commit(std::span<const std::uint8_t> bytes) {
     if (!state_ || state_->fd < 0) {
         return false;
     }
-    return state_->mode == State::Mode::ReplaceFile ? state_->CommitReplace(bytes)
-                                                    : state_->CommitInPlace(bytes);
+    switch (state_->mode) {
+        case State::Mode::ReplaceFile:
+            return state_->CommitReplace(bytes);
+        case State::Mode::WriteInPlace:
+            return state_->CommitInPlace(bytes);
+        case State::Mode::CreateNew:
+            return state_->CommitNew(bytes);
+    }
+    return false;
+}
+
+bool FileSaver::NameTaken() const {
+    return state_ && state_->nameTaken;
 }
 
 }  // namespace platform

@@ -161,7 +161,7 @@ class Handle {
 }  // namespace
 
 struct FileSaver::State {
-    enum class Mode { ReplaceFile, WriteInPlace };
+    enum class Mode { ReplaceFile, WriteInPlace, CreateNew };
 
     State(Mode mode, HANDLE file, std::wstring targetPath, std::wstring tempPath)
         : mode(mode),
@@ -185,6 +185,21 @@ struct FileSaver::State {
         return true;
     }
 
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when anything has the name already.
+    bool CommitNew(std::span<const std::uint8_t> bytes) {
+        bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
+        ok = ::CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE)) && ok;
+        if (ok && ::MoveFileExW(tempPath.c_str(), targetPath.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            tempPath.clear();  // it is the target now
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        nameTaken = ok && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+                           ::GetFileAttributesW(targetPath.c_str()) != INVALID_FILE_ATTRIBUTES);
+        Discard();
+        return false;
+    }
+
     bool CommitInPlace(std::span<const std::uint8_t> bytes) {
         // Unbuffered: a device's refusal shows in WriteFile itself.
         const bool written = WriteAll(file, bytes);
@@ -205,6 +220,7 @@ struct FileSaver::State {
     HANDLE file;              // owned; INVALID_HANDLE_VALUE once closed
     std::wstring targetPath;  // resolved target
     std::wstring tempPath;    // owned temporary file; empty when there is none (in place, done)
+    bool nameTaken = false;   // CreateNew: the last Commit found the name taken
 };
 
 std::optional<FileSaver> FileSaver::Open(const std::string& path) {
@@ -279,6 +295,24 @@ std::optional<FileSaver> FileSaver::Open(const std::string& path) {
         std::make_unique<State>(Mode::ReplaceFile, temp, std::move(target), std::move(tempPath)));
 }
 
+std::optional<FileSaver> FileSaver::OpenNew(const std::string& path) {
+    const std::optional<std::wstring> wide = detail::WidePath(path);
+    if (!wide) {
+        return std::nullopt;
+    }
+    const std::optional<PathParts> parts = SplitPath(*wide);
+    if (!parts || NamesADevice(*wide, parts->name)) {
+        return std::nullopt;
+    }
+    std::wstring tempPath;
+    const HANDLE temp = CreateTempFile(*parts, tempPath);
+    if (temp == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    return FileSaver(
+        std::make_unique<State>(State::Mode::CreateNew, temp, *wide, std::move(tempPath)));
+}
+
 FileSaver::FileSaver(std::unique_ptr<State> state) : state_(std::move(state)) {}
 FileSaver::FileSaver(FileSaver&& other) noexcept = default;
 FileSaver& FileSaver::operator=(FileSaver&& other) noexcept = default;
@@ -288,8 +322,19 @@ bool FileSaver::Commit(std::span<const std::uint8_t> bytes) {
     if (!state_ || state_->file == INVALID_HANDLE_VALUE) {
         return false;
     }
-    return state_->mode == State::Mode::ReplaceFile ? state_->CommitReplace(bytes)
-                                                    : state_->CommitInPlace(bytes);
+    switch (state_->mode) {
+        case State::Mode::ReplaceFile:
+            return state_->CommitReplace(bytes);
+        case State::Mode::WriteInPlace:
+            return state_->CommitInPlace(bytes);
+        case State::Mode::CreateNew:
+            return state_->CommitNew(bytes);
+    }
+    return false;
+}
+
+bool FileSaver::NameTaken() const {
+    return state_ && state_->nameTaken;
 }
 
 }  // namespace platform
