@@ -78,4 +78,7 @@ if(WIN32)
     # libstdc++, libgcc and winpthreads linked in: the programs and the simulator DLL then import
     # only system DLLs and run from any folder.
     add_link_options(-static)
+    # No link time in the PE header of any program or library, so that two builds of one commit
+    # give the same bytes.
+    add_link_options(LINKER:--no-insert-timestamp)
 endif()
