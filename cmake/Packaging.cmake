@@ -41,7 +41,7 @@ install(FILES ${_corvane_generated}/${_corvane_app_id}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
         COMPONENT tool)
 
-# The manual page and the change log, compressed as Debian wants them: at most compression, and
+# The manual page and the change log, compressed as Debian wants them: at the highest level, and
 # without the file's name and time (gzip -n), so that a package comes out the same each time.
 find_program(CORVANE_GZIP gzip REQUIRED)
 set(_corvane_simulator_path
