@@ -30,11 +30,14 @@ if(CORVANE_SANITIZE STREQUAL "")
 
     # -Werror=format-security: a printf-style call whose format is not a literal is refused.
     set(_corvane_hardening -Wformat -Werror=format-security)
-    set(_corvane_hardening_flags -fstack-protector-strong -fstack-clash-protection)
+    set(_corvane_hardening_flags -fstack-protector-strong)
     if(NOT WIN32)
+        # Not for Windows. Stack clash: Windows programs probe every page of a large stack frame
+        # anyway (___chkstk_ms), which is what the flag adds elsewhere, and GCC 12 for x86_64
+        # mingw-w64 fails on it with an internal error (seh_emit_stackalloc). Control flow:
         # Windows enforces no indirect-branch targets from these marks (its own scheme, Control
         # Flow Guard, is not what they build), so there they would only add bytes.
-        list(APPEND _corvane_hardening_flags -fcf-protection)
+        list(APPEND _corvane_hardening_flags -fstack-clash-protection -fcf-protection)
     endif()
     foreach(flag IN LISTS _corvane_hardening_flags)
         string(MAKE_C_IDENTIFIER "CORVANE_CXX_HAS${flag}" has_flag)
