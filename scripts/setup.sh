@@ -22,8 +22,10 @@ windows_packages=(
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
     wine wine64 wine32:i386
 )
+# The tools the test command checks the Debian packages with (hardening-check is in devscripts).
+package_check_packages=(lintian appstream desktop-file-utils devscripts)
 if [ "${1:-}" != linux ]; then
-    packages+=("${windows_packages[@]}")
+    packages+=("${windows_packages[@]}" "${package_check_packages[@]}")
 fi
 
 sudo=""

@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test:
 #   0. the layout check: no file includes from a folder above its own (docs/architecture.md);
 #   1. the normal build and its whole suite (unit, process, fault matrix, a 60 s soak, the real
-#      window under Xvfb, a benchmark smoke run);
+#      window under Xvfb, a benchmark smoke run), then its two Debian packages, checked with
+#      lintian, appstreamcli, desktop-file-validate and hardening-check;
 #   2. each fuzzer for 60 s (libFuzzer, clang-14);
 #   3. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   4. the thread and link tests under ThreadSanitizer;
@@ -72,6 +73,10 @@ echo "== $preset build and suite"
 cmake --preset "$preset"
 cmake --build --preset "$preset"
 run_ctest --preset "$preset"
+
+echo "== the Debian packages"
+cmake --build --preset "$preset" --target package
+scripts/check-debian-packages.sh build
 
 if [ "${1:-}" = "quick" ]; then
     exit 0
