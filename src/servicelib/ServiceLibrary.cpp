@@ -9,7 +9,7 @@
 
 #include "platform/ForeignCall.h"
 #include "servicelib/ExportNames.h"
-#include "servicelib/StackSafeCall.h"
+#include "platform/StackSafeCall.h"
 
 namespace servicelib {
 namespace {
@@ -81,7 +81,7 @@ T FromWord(uint32_t word) {
 template <class Result, class... Arguments>
 Result CallLibrary(const void* function, Arguments... arguments) {
     const uint32_t words[sizeof...(Arguments) + 1] = {ToWord(arguments)..., 0};
-    return FromWord<Result>(CallPreservingStack(function, words, sizeof...(Arguments)));
+    return FromWord<Result>(platform::CallPreservingStack(function, words, sizeof...(Arguments)));
 }
 
 #else

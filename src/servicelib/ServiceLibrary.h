@@ -7,7 +7,7 @@
 // Each entry point is found by its plain name or a decorated one (servicelib/ExportNames.h). Every
 // call goes through a small function of ours, which marks it as a foreign call
 // (platform/ForeignCall.h) and, on 32-bit Windows, where the library may use either calling
-// convention, calls the library stack-safely (servicelib/StackSafeCall.h). Those functions find
+// convention, calls the library stack-safely (platform/StackSafeCall.h). Those functions find
 // the library's addresses in a process-wide table, so only one ServiceLibrary can be bound at a
 // time.
 #pragma once
