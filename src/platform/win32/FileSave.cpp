@@ -120,21 +120,43 @@ bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// The path of the file a symbolic link (or another name surrogate) leads to, as an extended path.
-std::optional<std::wstring> FinalPath(HANDLE file) {
-    std::wstring path(MAX_PATH, L'\0');
+using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+
+// GetFinalPathNameByHandleW, which Windows has from Vista on, together with symbolic links to
+// files; null on Windows XP. Looked up at run time, so that the program still starts on XP.
+FinalPathFunction FinalPathByHandle() {
+    static const FinalPathFunction function = [] {
+        const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+        void* const found =
+            kernel == nullptr
+                ? nullptr
+                : reinterpret_cast<void*>(::GetProcAddress(kernel, "GetFinalPathNameByHandleW"));
+        return reinterpret_cast<FinalPathFunction>(found);
+    }();
+    return function;
+}
+
+// The path of the file that `path`, opened as `file`, leads to when it is a symbolic link (or
+// another name surrogate), as an extended path. A system without GetFinalPathNameByHandleW has no
+// symbolic links to files: there a file with a reparse point (single-instance storage, a
+// hierarchical storage manager) is replaced under its own name.
+std::optional<std::wstring> FinalPath(HANDLE file, const std::wstring& path) {
+    const FinalPathFunction finalPathByHandle = FinalPathByHandle();
+    if (finalPathByHandle == nullptr) {
+        return path;
+    }
+    std::wstring final(MAX_PATH, L'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const DWORD length =
-            ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
-                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length = finalPathByHandle(file, final.data(), static_cast<DWORD>(final.size()),
+                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0) {
             return std::nullopt;
         }
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
+        if (length < final.size()) {
+            final.resize(length);
+            return final;
         }
-        path.assign(length, L'\0');  // too small: the length asked for includes the terminator
+        final.assign(length, L'\0');  // too small: the length asked for includes the terminator
     }
     return std::nullopt;
 }
@@ -251,7 +273,7 @@ std::optional<FileSaver> FileSaver::Open(const std::string& path) {
         }
         if ((::GetFileAttributesW(wide->c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             // A link: the file it leads to is replaced and the link stays.
-            std::optional<std::wstring> final = FinalPath(probe.Get());
+            std::optional<std::wstring> final = FinalPath(probe.Get(), target);
             if (!final) {
                 return std::nullopt;
             }
