@@ -161,6 +161,32 @@ std::optional<std::wstring> FinalPath(HANDLE file, const std::wstring& path) {
     return std::nullopt;
 }
 
+// How long a replace is tried again while another program holds the old or the new file open
+// without letting it be deleted (a virus scanner or an indexer that reads a file just written),
+// and the pause between tries. Such a hold usually lasts some tens of milliseconds; the user
+// waits for a save at most this long.
+constexpr DWORD kReplaceRetryMs = 1000;
+constexpr DWORD kReplacePauseMs = 50;
+
+// Moves the file `from` over `to`, trying again for up to kReplaceRetryMs while the system reports
+// a sharing violation or denied access.
+bool ReplaceWith(const std::wstring& from, const std::wstring& to) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (::MoveFileExW(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        // Unsigned difference: right across GetTickCount's wrap as well.
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
+            ::GetTickCount() - start >= kReplaceRetryMs) {
+            return false;
+        }
+        ::Sleep(kReplacePauseMs);
+    }
+}
+
 class Handle {
   public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
@@ -197,8 +223,7 @@ struct FileSaver::State {
     bool CommitReplace(std::span<const std::uint8_t> bytes) {
         bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
         ok = ::CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE)) && ok;
-        ok = ok && ::MoveFileExW(tempPath.c_str(), targetPath.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        ok = ok && ReplaceWith(tempPath, targetPath);
         if (!ok) {
             Discard();
             return false;
