@@ -133,13 +133,15 @@ void ReleaseAddresses(const ServiceLibrary* library) {
 
 BindResult ServiceLibrary::Load(const char* fileName) {
     Unload();
+    whyNotLoaded_ = platform::LoadFailure{};
     if (!ClaimAddresses(this)) {
+        whyNotLoaded_.systemText = "another binding of the library is in use";
         return BindResult::LoadFailed;
     }
     {
         // Loading runs the library's own start-up code.
         const platform::ForeignCallScope scope;
-        handle_ = platform::LoadLibraryA(fileName);
+        handle_ = platform::LoadLibraryA(fileName, whyNotLoaded_);
     }
     if (handle_ == nullptr) {
         ReleaseAddresses(this);
