@@ -1,9 +1,10 @@
 // The floating-point manners of some libraries of the 1990s, for the simulator built with
 // CORVANE_SIM_FLOATING_POINT_MANNERS (simulator/CMakeLists.txt): each does its own work under the
 // control it wants and leaves, when it is loaded and after every call, a control of its compiler's
-// liking behind: x87 single precision with the invalid-operation, zero-divide and overflow
-// exceptions unmasked; for SSE the same exceptions unmasked and rounding toward zero. A caller that
-// does not put its own control back then rounds its doubles differently or traps.
+// liking behind: x87 single precision, rounding toward zero, with the invalid-operation,
+// zero-divide and overflow exceptions unmasked; for SSE the same exceptions unmasked and rounding
+// toward zero. A caller that does not put its own control back then rounds its doubles
+// differently or traps.
 //
 // x86 and x86-64 only. Thread: the calling one; each thread has its own control.
 #pragma once
@@ -12,7 +13,7 @@
 
 namespace sim {
 
-inline constexpr uint16_t kLeftX87ControlWord = 0x1072;
+inline constexpr uint16_t kLeftX87ControlWord = 0x1C72;
 inline constexpr uint32_t kLeftMxcsr = 0x7900;
 // What the simulator computes under: extended precision, round to nearest, exceptions masked.
 inline constexpr uint16_t kOwnX87ControlWord = 0x037F;
