@@ -115,7 +115,10 @@ TEST_F(LoadFailureTest, ALibraryOfTheOtherWordSizeIsNoLibraryForThisProgram) {
 
 #if !defined(_WIN32)
 TEST_F(LoadFailureTest, OnLinuxABareNameIsLookedForFirstInTheFirstFolderOfLdLibraryPath) {
-    testsupport::SetEnvironment("LD_LIBRARY_PATH", ":" + dir_.Path().string() + "/:/usr/lib");
+    // An empty entry first, then the folder with a trailing slash.
+    std::string path = ":";
+    path.append(dir_.Path().string()).append("/:/usr/lib");
+    testsupport::SetEnvironment("LD_LIBRARY_PATH", path);
     ExpectFailure({"LdLibraryPath", "CorvaneNoSuchLibrary.dll", LoadFailureKind::NotFound, 0, "",
                    dir_.Path().string()});
 }
