@@ -85,7 +85,7 @@ std::string LibraryLoadFailureMessage(const std::string& line, const std::string
                     kLibraryPlaces + ".";
             break;
         case Kind::WrongFormat:
-            why = Found(fileName, failure) + ", but it is no " + library + " library";
+            why = Found(fileName, failure) + ", but it is not a " + library + " library";
             if (kProgramBits == 32) {
                 why += "; it may be a 64-bit build";
             }

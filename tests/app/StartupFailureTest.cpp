@@ -81,7 +81,7 @@ TEST(LibraryLoadFailure, TheBoxSaysWhyWithTheSystemsWordsWhereItLookedFirstAndWh
          "Check that the libraries it needs"},
         {{LoadFailureKind::WrongFormat, 0, "/opt/t/Bfb95eg.dll: invalid ELF header", "/opt/t",
           "/opt/t/Bfb95eg.dll"},
-         "Bfb95eg.dll was found (/opt/t/Bfb95eg.dll), but it is no " + bits +
+         "Bfb95eg.dll was found (/opt/t/Bfb95eg.dll), but it is not a " + bits +
              " Linux library (/opt/t/Bfb95eg.dll: invalid ELF header).",
          "Use the " + bits + " Linux build of the phone maker's Bfb95eg.dll"},
         {{LoadFailureKind::Other, 0, "/opt/t/Bfb95eg.dll: undefined symbol: f", "/opt/t",

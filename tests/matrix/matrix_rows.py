@@ -320,7 +320,7 @@ LOAD_FAILURES = {
         r"Check that the (DLLs|libraries) it needs \(the phone maker's installation names them\) "
         r"lie beside the program or in a folder " + PLACES + r"\."),
     "other word size": (
-        r"Bfb95eg\.dll was found \(.+Bfb95eg\.dll\), but it is no (32|64)-bit Windows library"
+        r"Bfb95eg\.dll was found \(.+Bfb95eg\.dll\), but it is not a (32|64)-bit Windows library"
         r"(; it may be a 64-bit build)? \(Windows error 193: .+\)\.",
         r"Use the (32|64)-bit Windows build of the phone maker's Bfb95eg\.dll: this program is a "
         r"(32|64)-bit Windows program\."),
@@ -328,7 +328,8 @@ LOAD_FAILURES = {
 
 
 def unescaped(message):
-    """A message as the box showed it: the driver writes a backslash as \\\\ and a line end as \\n."""
+    """A message as the box showed it (the driver writes a backslash doubled, a line end as a
+    backslash and n)."""
     return re.sub(r"\\(.)", lambda m: {"n": "\n", "r": "\r"}.get(m.group(1), m.group(1)), message)
 
 
