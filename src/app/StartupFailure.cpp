@@ -95,9 +95,7 @@ std::string LibraryLoadFailureMessage(const std::string& line, const std::string
         case Kind::Other:
             why = (failure.foundPath.empty() ? fileName : Found(fileName, failure) + ", but it") +
                   " could not be loaded";
-            check = "Check that " + fileName +
-                    " is the phone maker's service library, complete "
-                    "and undamaged.";
+            check = "Check that " + fileName + " is the phone maker's service library, undamaged.";
             break;
     }
     std::string text = WithoutLineEnd(line) + "\n" + why + SystemReport(failure) + ".\n";

@@ -8,8 +8,8 @@
 #include <type_traits>
 
 #include "platform/ForeignCall.h"
-#include "servicelib/ExportNames.h"
 #include "platform/StackSafeCall.h"
+#include "servicelib/ExportNames.h"
 
 namespace servicelib {
 namespace {
