@@ -8,7 +8,8 @@
 #   3. the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   4. the thread and link tests under ThreadSanitizer;
 #   5. the Windows builds (mingw-i686, the shipped one, and mingw-x86_64) and their suites under
-#      Wine (wine and wine64), in a Wine prefix of each build folder.
+#      Wine (wine and wine64), in a Wine prefix of each build folder; the 32-bit program's imports
+#      and header checked against Windows XP SP3.
 #   scripts/test.sh          everything
 #   scripts/test.sh quick    steps 0 and 1 only
 #   scripts/test.sh windows  step 5 only
@@ -62,6 +63,9 @@ run_windows() {
     cmake --build --preset mingw-i686 --target package
     python3 scripts/check-windows-package.py \
         "build-mingw-i686/corvane-sensors-tool-$(sed -n 's/^project(CorvaneSensorsTool VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-win32.zip"
+    echo "== the 32-bit program and the simulated phone import only what Windows XP SP3 has"
+    python3 scripts/check-xp-imports.py --exe i686-w64-mingw32 build-mingw-i686/corvane-sensors-tool.exe
+    python3 scripts/check-xp-imports.py i686-w64-mingw32 build-mingw-i686/Bfb95eg.dll
 }
 
 if [ "${1:-}" = "windows" ]; then

@@ -12,12 +12,19 @@
 #include "Clock.h"
 #include "Library.h"
 
+#if defined(CORVANE_SIM_FLOATING_POINT_MANNERS)
+#include "FloatingPointManners.h"
+#endif
+
 namespace sim {
 
 // Runs `body` (no arguments, returns the entry point's result) as the call `entryPoint` with
 // `args`, which only feed the line.
 template <typename Body, typename... Args>
 auto Enter(EntryPoint entryPoint, Body&& body, const Args&... args) {
+#if defined(CORVANE_SIM_FLOATING_POINT_MANNERS)
+    const FloatingPointManners manners;  // the last to end: after the guard and the journal line
+#endif
     const CallGuard guard(entryPoint);
     if (const uint32_t latencyMs = TheLibrary().LatencyMs(entryPoint); latencyMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));

@@ -16,6 +16,13 @@
 #define CORVANE_SIM_EXPORT __attribute__((visibility("default")))
 #endif
 
+#if defined(CORVANE_SIM_FLOATING_POINT_MANNERS)
+// Loading the library leaves its floating-point control behind, as every call does.
+__attribute__((constructor)) static void LeaveFloatingPointControlAtLoad() {
+    sim::SetFloatingPointControl(sim::kLeftX87ControlWord, sim::kLeftMxcsr);
+}
+#endif
+
 #define CORVANE_SIM_DECLARE(name, result, params) \
     extern "C" CORVANE_SIM_EXPORT result CORVANE_LIBCALL name params;
 #define CORVANE_SIM_DECLARE_UNCALLED(name) CORVANE_SIM_DECLARE(name, int32_t, ())

@@ -126,7 +126,10 @@ int RunCorvaneSensorsTool() {
                 Format("Error: failure to load %s\n", servicelib::kLibraryFileName);
             ReportStartupFailure(line);
             process::CloseRunLog();
-            return EndFailedStartup(StartupFailure::LibraryNotLoaded, line);
+            // The box says why, as the system reported it; the run-log line stays as it is.
+            platform::ShowStartupFailure(LibraryLoadFailureMessage(
+                line, servicelib::kLibraryFileName, library.WhyNotLoaded()));
+            return kExitFailure;
         }
         case servicelib::BindResult::EntryPointMissing: {
             const std::string line =

@@ -13,7 +13,9 @@
 //
 // Windows: the path is UTF-8 and is opened with the wide functions. Commit fills the temporary
 // file, flushes it to the disk (FlushFileBuffers) and moves it over the target with
-// MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). The new file takes the
+// MoveFileExW(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH), trying that again for up to
+// about a second while another program (a virus scanner, an indexer) holds the old or the new file
+// open and the system answers with a sharing violation or denied access. The new file takes the
 // folder's inherited security, not the old file's. A symbolic link is resolved first, as on POSIX.
 //
 // Any other existing target (a device such as /dev/null, NUL or COM1, a FIFO with a reader, a

@@ -6,17 +6,33 @@
 // progress on its thread, so that the user-interface thread's dispatchers can tell that they run
 // inside one and hold back whatever would enter the library a second time.
 //
-// Thread: any; each thread has its own count.
+// The scope also keeps the thread's floating-point control: libraries of some compilers set their
+// own x87 control word (exceptions unmasked, another precision or rounding) when they are loaded
+// or called, and leave it so. The scope notes the x87 control word and, where the processor has
+// SSE, MXCSR when it begins, and puts both back when it ends, clearing the x87 exception flags
+// the foreign code may have left pending, so that our own arithmetic neither traps nor rounds
+// differently afterwards. A scope inside another (the library called again from a callback) puts
+// back what the library had, for the rest of its call. On processors other than x86 and x86-64
+// nothing is kept.
+//
+// Thread: any; each thread has its own count and its own floating-point state.
 #pragma once
+
+#include <cstdint>
 
 namespace platform {
 
 class ForeignCallScope {
   public:
     ForeignCallScope();
+    // Puts the floating-point control back, then ends the call (see SetForeignCallEndHook).
     ~ForeignCallScope();
     ForeignCallScope(const ForeignCallScope&) = delete;
     ForeignCallScope& operator=(const ForeignCallScope&) = delete;
+
+  private:
+    uint16_t x87ControlWord_ = 0;
+    uint32_t mxcsr_ = 0;  // only where the processor has SSE
 };
 
 // The number of foreign calls in progress on the calling thread (0 outside any).

@@ -15,6 +15,7 @@ std::vector<std::string> ExportNameCandidates(std::string_view name,
         names.push_back(std::string(1, '_').append(decorated));
         names.push_back(std::move(decorated));
     }
+    names.push_back(std::string(1, '_').append(name));
     return names;
 }
 

@@ -11,7 +11,7 @@
 // The calling convention our simulator exports with: __stdcall on 32-bit Windows, as Windows
 // libraries usually are, the platform's one convention elsewhere. A build may define it (empty:
 // __cdecl) for a test library. The binding does not rely on it: on 32-bit Windows it calls every
-// entry point in a way that is right for either convention (servicelib/StackSafeCall.h).
+// entry point in a way that is right for either convention (platform/StackSafeCall.h).
 #ifndef CORVANE_LIBCALL
 #if defined(_WIN32) && !defined(_WIN64)
 #define CORVANE_LIBCALL __stdcall

@@ -8,8 +8,8 @@
 #include <type_traits>
 
 #include "platform/ForeignCall.h"
+#include "platform/StackSafeCall.h"
 #include "servicelib/ExportNames.h"
-#include "servicelib/StackSafeCall.h"
 
 namespace servicelib {
 namespace {
@@ -81,7 +81,7 @@ T FromWord(uint32_t word) {
 template <class Result, class... Arguments>
 Result CallLibrary(const void* function, Arguments... arguments) {
     const uint32_t words[sizeof...(Arguments) + 1] = {ToWord(arguments)..., 0};
-    return FromWord<Result>(CallPreservingStack(function, words, sizeof...(Arguments)));
+    return FromWord<Result>(platform::CallPreservingStack(function, words, sizeof...(Arguments)));
 }
 
 #else
@@ -133,13 +133,15 @@ void ReleaseAddresses(const ServiceLibrary* library) {
 
 BindResult ServiceLibrary::Load(const char* fileName) {
     Unload();
+    whyNotLoaded_ = platform::LoadFailure{};
     if (!ClaimAddresses(this)) {
+        whyNotLoaded_.systemText = "another binding of the library is in use";
         return BindResult::LoadFailed;
     }
     {
         // Loading runs the library's own start-up code.
         const platform::ForeignCallScope scope;
-        handle_ = platform::LoadLibraryA(fileName);
+        handle_ = platform::LoadLibraryA(fileName, whyNotLoaded_);
     }
     if (handle_ == nullptr) {
         ReleaseAddresses(this);

@@ -7,7 +7,7 @@
 // Each entry point is found by its plain name or a decorated one (servicelib/ExportNames.h). Every
 // call goes through a small function of ours, which marks it as a foreign call
 // (platform/ForeignCall.h) and, on 32-bit Windows, where the library may use either calling
-// convention, calls the library stack-safely (servicelib/StackSafeCall.h). Those functions find
+// convention, calls the library stack-safely (platform/StackSafeCall.h). Those functions find
 // the library's addresses in a process-wide table, so only one ServiceLibrary can be bound at a
 // time.
 #pragma once
@@ -41,21 +41,25 @@ public:
     ServiceLibrary& operator=(const ServiceLibrary&) = delete;
 
     // Loads the library by file name and looks up all 55 entry points in table order. On
-    // EntryPointMissing the first entry point not exported under any of its names is in
-    // MissingEntryPoint() (its plain name) and the ones after it are not looked up; the library
-    // stays loaded until Unload. LoadFailed also when another ServiceLibrary is bound.
+    // LoadFailed, WhyNotLoaded() says why. On EntryPointMissing the first entry point not exported
+    // under any of its names is in MissingEntryPoint() (its plain name) and the ones after it are
+    // not looked up; the library stays loaded until Unload. LoadFailed also when another
+    // ServiceLibrary is bound (a failure of kind Other, with no system code).
     BindResult Load(const char* fileName = kLibraryFileName);
     // Forgets the entry points and unloads the library; nothing may call it afterwards.
     void Unload();
 
     bool Loaded() const { return handle_ != nullptr; }
     const std::string& MissingEntryPoint() const { return missing_; }
+    // Why the last Load gave LoadFailed.
+    const platform::LoadFailure& WhyNotLoaded() const { return whyNotLoaded_; }
     const LibraryEntryPoints& EntryPoints() const { return entryPoints_; }
 
 private:
     platform::LibraryHandle handle_ = nullptr;
     LibraryEntryPoints entryPoints_;
     std::string missing_;
+    platform::LoadFailure whyNotLoaded_;
 };
 
 // The entry points of the library bound at start-up. Valid from a successful Load to Unload.

@@ -291,12 +291,100 @@ def block_failure_row(name, scenario, messages, *extra_checks, clicks=("ReadButt
                script=script + SNAP + "after 0 close\n", checks=list(extra_checks))
 
 
+# ---- libraries with old manners, and libraries that cannot be loaded ---------------------
+
+
+def program_folders(run, library):
+    """Patterns of the folder searched first in a row of `library`: the folder of the program the
+    runner started (a copy beside the library, or alone), as Linux and as Wine name it, or on
+    Linux the library's folder, which the runner puts first in LD_LIBRARY_PATH."""
+    folder = os.path.join(os.path.dirname(run.folder),
+                          "lone" if library == "missing" else "with-" + library)
+    return [re.escape(folder), re.escape("Z:" + folder.replace("/", "\\")),
+            ".*" + re.escape("/variants/" + library)]
+
+
+# The box of a library that cannot be loaded, by kind: why, in our words for the kind and with the
+# system's own code and words in parentheses, and what to check; between them the folder searched
+# first. Patterns that hold for Linux and for Windows.
+PLACES = r"(named in LD_LIBRARY_PATH|on the PATH)"
+LOAD_FAILURES = {
+    "not found": (
+        r"Bfb95eg\.dll was found neither beside the program nor in a folder " + PLACES
+        + r" \((Windows error 126: .+|Bfb95eg\.dll: cannot open shared object file: .+)\)\.",
+        r"Check that the phone maker's Bfb95eg\.dll lies beside the program or in a folder "
+        + PLACES + r"\."),
+    "needs a missing library": (
+        r"Bfb95eg\.dll was found( \(.+Bfb95eg\.dll\))?, but one of the (DLLs|libraries) it needs "
+        r"is missing \((Windows error 126: .+|libcorvane-absent\.so\.1: cannot open shared object "
+        r"file: .+)\)\.",
+        r"Check that the (DLLs|libraries) it needs \(the phone maker's installation names them\) "
+        r"lie beside the program or in a folder " + PLACES + r"\."),
+    "other word size": (
+        r"Bfb95eg\.dll was found \(.+Bfb95eg\.dll\), but it is not a (32|64)-bit Windows library"
+        r"(; it may be a 64-bit build)? \(Windows error 193: .+\)\.",
+        r"Use the (32|64)-bit Windows build of the phone maker's Bfb95eg\.dll: this program is a "
+        r"(32|64)-bit Windows program\."),
+}
+
+
+def unescaped(message):
+    """A message as the box showed it (the driver writes a backslash doubled, a line end as a
+    backslash and n)."""
+    return re.sub(r"\\(.)", lambda m: {"n": "\n", "r": "\r"}.get(m.group(1), m.group(1)), message)
+
+
+def load_failure_box(kind, library):
+    """The one message is the box of a library that cannot be loaded, of this kind."""
+    def check(run):
+        if len(run.messages) != 1:
+            return [f"messages {run.messages}, expected one box"]
+        lines = unescaped(run.messages[0]).split("\n")
+        why, what_to_check = LOAD_FAILURES[kind]
+        expected = ["Error: failure to load Bfb95eg\\.dll", why,
+                    "The folder searched first: (" + "|".join(program_folders(run, library)) + ")",
+                    what_to_check]
+        if len(lines) != len(expected) or not all(
+                re.fullmatch(pattern, line) for pattern, line in zip(expected, lines)):
+            return [f"box {lines}, expected lines matching {expected}"]
+        return []
+    return check
+
+
+# Sensor values just above or below the middle between two texts, so that arithmetic that rounds
+# otherwise than to the nearest double shows another text; and the texts they must show.
+OLD_MANNERS_SENSORS = ("vbatt_middle=3.806\nvbatt_max=4.1949999\nvbatt_min=3.4050001\n"
+                       "batt_temp=25.455\nenv_temp=-7.1250001\nvcxo_temp=41.005\n")
+OLD_MANNERS_SENSOR_TEXTS = {"VBattMiddleStText": "3.81 V", "VBattMaxStText": "4.19 V",
+                            "VBattMinStText": "3.41 V", "BattTempStText": "25.45 \u00b0C",
+                            "EnvTempStText": "-7.13 \u00b0C", "VCXOTempStText": "41.01 \u00b0C"}
+
+
+def old_manners_row(name, library):
+    """Connects, identifies, polls the sensors for two ticks, writes an edited block and reads it
+    back: everything must come out as with the well-mannered library (whose row runs too)."""
+    return Row(name, library=library, messages=[], scenario=OLD_MANNERS_SENSORS,
+               script=CONNECT + "after 2300 set Edit1 1c4a\nafter 0 set Edit10 ffff\n"
+                      "after 0 click WriteButton\nafter 0 set Edit1 0\nafter 0 click ReadButton\n"
+                      + SNAP + "after 0 close\n",
+               checks=[phone_block("4a1c" + DEFAULT_BLOCK_HEX[4:36] + "ffff"),
+                       texts(Edit1="1C4A", Edit10="FFFF", **IDENTITY_TEXTS,
+                             **OLD_MANNERS_SENSOR_TEXTS),
+                       calls_at_least("WGetSensorData", 2), journal_call("WComOpen", "0 57600")])
+
+
+def unloadable_row(name, library, kind):
+    return Row(name, library=library, exit_code=1, image=False,
+               checks=[log_is(["Using ComPort 1", "BaudRate 57600",
+                               "Error: failure to load Bfb95eg.dll"]),
+                       no_journal, load_failure_box(kind, library)])
+
+
 ROWS = [
     # Start-up failures: exit code 1, the run-log line, no window.
     Row("library missing", library="missing", exit_code=1,
-        messages=startup_box("Error: failure to load Bfb95eg.dll", "library"),
         checks=[log_is(["Using ComPort 1", "BaudRate 57600", "Error: failure to load Bfb95eg.dll"]),
-                no_journal]),
+                no_journal, load_failure_box("not found", "missing")]),
     Row("entry point WComParity missing", library="no-WComParity", exit_code=1,
         messages=startup_box("Error: failure to use Bfb95eg.dll:WComParity", "library"),
         checks=[log_is(["Using ComPort 1", "BaudRate 57600",
@@ -590,4 +678,18 @@ ROWS += [
         script=CONNECT + 'after 0 set MobileHWIdStText a/b\\c:d*e?f"g<h>i|j\tk. \n'
                "after 0 click WriteButton\nafter 0 close\n",
         checks=[copies_are(DEFAULT_BLOCK, name=r"abcdefghijk_(\d{8}-\d{6})(?:-([1-9]\d*))?\.blk")]),
+]
+
+# Libraries with old manners: the tool works with them as with the well-mannered one, or, where
+# no program can load them, says why.
+ROWS += [
+    old_manners_row("old manners: the well-mannered library, for comparison", "sim"),
+    old_manners_row("old manners: __cdecl entry points exported as _Name", "cdecl-underscored"),
+    old_manners_row("old manners: entry points that keep no register", "clobbering"),
+    old_manners_row("old manners: floating-point control left behind at the load and every call",
+                    "floating-point"),
+    unloadable_row("old manners: a library of the other word size", "other-word-size",
+                   "other word size"),
+    unloadable_row("old manners: a library that needs a library that exists nowhere",
+                   "imports-absent", "needs a missing library"),
 ]

@@ -167,6 +167,11 @@ std::vector<Build> Builds() {
 #if defined(_WIN32) && defined(__i386__)
     builds.push_back({"Cdecl", "cdecl"});
     builds.push_back({"DecoratedNamesOnly", "decorated"});
+    builds.push_back({"CdeclUnderscoredNamesOnly", "cdecl-underscored"});
+    builds.push_back({"KeepingNoRegister", "clobbering"});
+#endif
+#if defined(__i386__) || defined(__x86_64__)
+    builds.push_back({"LeavingItsFloatingPointControl", "floating-point"});
 #endif
     return builds;
 }

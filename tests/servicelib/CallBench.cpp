@@ -12,7 +12,7 @@
 
 #include "platform/DynamicLibrary.h"
 #include "servicelib/ServiceLibrary.h"
-#include "servicelib/StackSafeCall.h"
+#include "platform/StackSafeCall.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         "trivial function, 2 arguments", 20'000'000, [&](int32_t i) { sink = sink + add(i, 1); },
         [&](int32_t i) {
             const uint32_t words[] = {static_cast<uint32_t>(i), 1};
-            sink = sink + static_cast<int32_t>(servicelib::CallPreservingStack(
+            sink = sink + static_cast<int32_t>(platform::CallPreservingStack(
                               reinterpret_cast<const void*>(add), words, 2));
         });
 

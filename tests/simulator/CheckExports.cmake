@@ -1,14 +1,16 @@
 # cmake -DTOOL=<nm | objdump> -DLIBRARY=<Bfb95eg.dll> -DTABLE=<EntryPointTable.h>
-#       -DROWS=<simulator/EntryPointRows.cmake> [-DOMIT=<A,B>] [-DDECORATED=ON]
-#       -P CheckExports.cmake
+#       -DROWS=<simulator/EntryPointRows.cmake> [-DOMIT=<A,B>]
+#       [-DNAMES=PLAIN|DECORATED|UNDERSCORED] -P CheckExports.cmake
 # Fails unless the library exports exactly the table's entry points, less the comma-separated
 # OMIT names: the defined dynamic symbols of an ELF library (nm -D), the export table of a DLL
-# (objdump -p), there by the decorated names (Name@N) with DECORATED. A DLL must import nothing
-# but system DLLs: no C or C++ runtime of the compiler's own.
+# (objdump -p), there by the decorated names (Name@N) with DECORATED, as _Name with UNDERSCORED.
+# A DLL must import nothing but system DLLs: no C or C++ runtime of the compiler's own.
 include(${ROWS})
 corvane_read_entry_points(${TABLE} expected bytes)
-if(DECORATED)
+if(NAMES STREQUAL "DECORATED")
     corvane_decorated_names(expected "${expected}" "${bytes}")
+elseif(NAMES STREQUAL "UNDERSCORED")
+    list(TRANSFORM expected PREPEND "_")
 endif()
 if(OMIT)
     string(REPLACE "," ";" omitted "${OMIT}")

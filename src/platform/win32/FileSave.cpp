@@ -120,23 +120,71 @@ bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// The path of the file a symbolic link (or another name surrogate) leads to, as an extended path.
-std::optional<std::wstring> FinalPath(HANDLE file) {
-    std::wstring path(MAX_PATH, L'\0');
+using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+
+// GetFinalPathNameByHandleW, which Windows has from Vista on, together with symbolic links to
+// files; null on Windows XP. Looked up at run time, so that the program still starts on XP.
+FinalPathFunction FinalPathByHandle() {
+    static const FinalPathFunction function = [] {
+        const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+        void* const found =
+            kernel == nullptr
+                ? nullptr
+                : reinterpret_cast<void*>(::GetProcAddress(kernel, "GetFinalPathNameByHandleW"));
+        return reinterpret_cast<FinalPathFunction>(found);
+    }();
+    return function;
+}
+
+// The path of the file that `path`, opened as `file`, leads to when it is a symbolic link (or
+// another name surrogate), as an extended path. A system without GetFinalPathNameByHandleW has no
+// symbolic links to files: there a file with a reparse point (single-instance storage, a
+// hierarchical storage manager) is replaced under its own name.
+std::optional<std::wstring> FinalPath(HANDLE file, const std::wstring& path) {
+    const FinalPathFunction finalPathByHandle = FinalPathByHandle();
+    if (finalPathByHandle == nullptr) {
+        return path;
+    }
+    std::wstring final(MAX_PATH, L'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const DWORD length =
-            ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
-                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length = finalPathByHandle(file, final.data(), static_cast<DWORD>(final.size()),
+                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0) {
             return std::nullopt;
         }
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
+        if (length < final.size()) {
+            final.resize(length);
+            return final;
         }
-        path.assign(length, L'\0');  // too small: the length asked for includes the terminator
+        final.assign(length, L'\0');  // too small: the length asked for includes the terminator
     }
     return std::nullopt;
+}
+
+// How long a replace is tried again while another program holds the old or the new file open
+// without letting it be deleted (a virus scanner or an indexer that reads a file just written),
+// and the pause between tries. Such a hold usually lasts some tens of milliseconds; the user
+// waits for a save at most this long.
+constexpr DWORD kReplaceRetryMs = 1000;
+constexpr DWORD kReplacePauseMs = 50;
+
+// Moves the file `from` over `to`, trying again for up to kReplaceRetryMs while the system reports
+// a sharing violation or denied access.
+bool ReplaceWith(const std::wstring& from, const std::wstring& to) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (::MoveFileExW(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        // Unsigned difference: right across GetTickCount's wrap as well.
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) ||
+            ::GetTickCount() - start >= kReplaceRetryMs) {
+            return false;
+        }
+        ::Sleep(kReplacePauseMs);
+    }
 }
 
 class Handle {
@@ -175,8 +223,7 @@ struct FileSaver::State {
     bool CommitReplace(std::span<const std::uint8_t> bytes) {
         bool ok = WriteAll(file, bytes) && ::FlushFileBuffers(file);
         ok = ::CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE)) && ok;
-        ok = ok && ::MoveFileExW(tempPath.c_str(), targetPath.c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        ok = ok && ReplaceWith(tempPath, targetPath);
         if (!ok) {
             Discard();
             return false;
@@ -267,7 +314,7 @@ std::optional<FileSaver> FileSaver::Open(const std::string& path) {
         }
         if ((::GetFileAttributesW(wide->c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             // A link: the file it leads to is replaced and the link stays.
-            std::optional<std::wstring> final = FinalPath(probe.Get());
+            std::optional<std::wstring> final = FinalPath(probe.Get(), target);
             if (!final) {
                 return std::nullopt;
             }
