@@ -78,6 +78,8 @@ void WriteSupportedMobiles() {
 bool RunApplication() {
     try {
         platform::Application.Initialize();
+        // A run log that could not be written during start-up says so before the window opens.
+        process::ShowPendingRunLogFailure();
         platform::Application.CreateForm(ui::FormMain);
         testdriver::Start(*ui::FormMain);
         platform::Application.Run();
@@ -109,10 +111,15 @@ int RunCorvaneSensorsTool() {
     Config = settings::ReadAllSettings();
 
     if (!process::OpenRunLog(Config.LogFile)) {
-        const std::string line = Format("Error: cannot open the run log \"%s\": %s",
-                                        Config.LogFile.c_str(), std::strerror(errno));
-        std::fprintf(stderr, "%s: %s\n", kProgramName, line.c_str());
-        return EndFailedStartup(StartupFailure::RunLogNotOpened, line);
+        const std::string reason = std::strerror(errno);
+        std::fprintf(stderr, "%s: %s\n", kProgramName,
+                     process::RunLogNotOpenedLine(Config.LogFile, reason).c_str());
+        // The name is bytes of the settings file and the reason the system's text, both in the
+        // system's encoding (the ANSI code page on Windows); the box shows UTF-8.
+        return EndFailedStartup(
+            StartupFailure::RunLogNotOpened,
+            process::RunLogNotOpenedLine(platform::LibraryTextToUtf8(Config.LogFile),
+                                         platform::LibraryTextToUtf8(reason)));
     }
     WriteRunLog(Format("Using ComPort %d\n", Config.ComNumber));
     WriteRunLog(Format("BaudRate %ld\n", static_cast<long>(Config.BaudRate)));
