@@ -219,4 +219,33 @@ TEST_F(StartupProcessTest, WithoutADisplayTheToolSaysSoAndStillClosesThePort) {
     EXPECT_EQ(CallNames(Journal()).back(), "WComClose");
 }
 
+TEST_F(StartupProcessTest, ADisplayNamedButNotAnsweringEndsWithExitCodeOneNotAnAbort) {
+    struct Case {
+        const char* what;
+        const char* scenario;
+        const char* said;  // on standard error
+        bool portOpened;
+    };
+    const Case cases[] = {
+        {"the window's path", "", "No display: no X server answers at DISPLAY=:65529", true},
+        {"a start-up failure's box", "open_error_code=5\nopen_error_text=Port busy\n",
+         "BFB-Error: Port busy (5)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ / "journal.log");
+        auto environment = Environment(std::string(kScenario) + c.scenario);
+        environment["QT_QPA_PLATFORM"] = "\x01unset";
+        environment["WAYLAND_DISPLAY"] = "\x01unset";
+        environment["DISPLAY"] = ":65529";  // no server has this number
+        const auto run = testsupport::RunTool(Executable(), dir_.Path(), environment);
+        EXPECT_EQ(run.signal, 0) << run.standardError;
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.standardError.find(c.said), std::string::npos) << run.standardError;
+        const auto names = CallNames(Journal());
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.back() == "WComClose", c.portOpened);
+    }
+}
+
 }  // namespace
