@@ -11,6 +11,7 @@
 #include "platform/LibraryText.h"
 #include "process/ProcessState.h"
 #include "process/RunLog.h"
+#include "process/SupportedMobileList.h"
 #include "servicelib/ServiceLibrary.h"
 #include "settings/Settings.h"
 #include "testdriver/TestDriver.h"
@@ -64,13 +65,16 @@ void WriteLibraryIdentity(const servicelib::LibraryEntryPoints& lib) {
     }
 }
 
+// The list is read within the bounds the worker's search keeps too: a list without its end entry
+// gives its first entries, a name without its zero its first characters.
 void WriteSupportedMobiles() {
     WriteRunLog("Supported Mobiles:\n");
-    for (const servicelib::SupportedMobile* entry = SupportedMobiles;
-         entry != nullptr && entry->hardwareId != 0; ++entry) {
-        const char* name = entry->modelName != nullptr ? entry->modelName : "";
-        WriteRunLog(Format("HWId: %d, %s\n", entry->hardwareId, name));
-    }
+    process::WalkSupportedMobiles(SupportedMobiles, [](const servicelib::SupportedMobile& entry) {
+        const std::string_view name = process::ModelName(entry);
+        WriteRunLog(Format("HWId: %d, %.*s\n", entry.hardwareId, static_cast<int>(name.size()),
+                           name.data()));
+        return false;
+    });
 }
 
 // Runs the main window until its message loop ends. False when an exception escaped, which the

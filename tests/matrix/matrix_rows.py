@@ -270,6 +270,17 @@ def run_log_box_then(path, reason, *messages):
     return check
 
 
+def supported_mobiles_logged(entries, name_length):
+    """The run log lists `entries` supported mobiles, each name of `name_length` characters."""
+    def check(run):
+        lines = [line for line in run.log if line.startswith("HWId: ")]
+        names = {len(line.split(", ", 1)[1]) for line in lines}
+        if len(lines) != entries or names != {name_length}:
+            return [f"{len(lines)} HWId lines, names of lengths {sorted(names)}"]
+        return []
+    return check
+
+
 # ---- inputs -------------------------------------------------------------------------------
 
 
@@ -603,4 +614,11 @@ ROWS = [
         needs=("bounded device writes",),
         script="dialog {dir}/tty.blk\nafter 300 click WriteFileButton\nafter 0 close\n",
         checks=[ended_within(6)]),
+    # A library whose list of supported mobiles has no end, nor its names their zeros: each is
+    # directly followed by memory that no one may read.
+    Row("supported mobiles and their names without their ends",
+        scenario="supported_mobiles_without_end=5000\nmodel_names_without_end=1\nhardware_id=99\n",
+        script=CONNECT + SNAP + "after 0 close\n", messages=[],
+        checks=[supported_mobiles_logged(4096, 256),
+                texts(DescriptionStText=lambda t: t == "99, unknown model")]),
 ]
