@@ -66,7 +66,8 @@ class LinuxTarget:
     executable_name = "corvane-sensors-tool"
     library_places = "folder named in LD_LIBRARY_PATH."
     line_end = b"\n"
-    lacks = {}
+    lacks = {"ansi code page": "file names and the system's texts are taken as UTF-8 bytes here: "
+                              "there is no code page to convert from"}
 
     def __init__(self, build):
         self.build = build

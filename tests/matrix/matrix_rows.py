@@ -621,4 +621,10 @@ ROWS = [
         script=CONNECT + SNAP + "after 0 close\n", messages=[],
         checks=[supported_mobiles_logged(4096, 256),
                 texts(DescriptionStText=lambda t: t == "99, unknown model")]),
+    # The settings file's bytes are in the system's code page on Windows (0xF6 is "\u00f6" in 1252).
+    Row("run log named in the ANSI code page cannot be opened", exit_code=1,
+        settings=b"[Debug]\nLogFile=n\xf6/x.log\n", needs=("ansi code page",),
+        messages=startup_box('Error: cannot open the run log "n\u00f6/x.log": No such file or '
+                             'directory', "run log"),
+        checks=[no_journal]),
 ]
