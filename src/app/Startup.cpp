@@ -82,8 +82,13 @@ void WriteSupportedMobiles() {
 bool RunApplication() {
     try {
         platform::Application.Initialize();
-        // A run log that could not be written during start-up says so before the window opens.
+        // A run log that could not be written during start-up says so before the window opens. A
+        // termination signal answered while that box was open finds no window to close: it ends
+        // the run here, as the window's close would have.
         process::ShowPendingRunLogFailure();
+        if (platform::Application.CloseRequested()) {
+            return true;
+        }
         platform::Application.CreateForm(ui::FormMain);
         testdriver::Start(*ui::FormMain);
         platform::Application.Run();

@@ -219,6 +219,23 @@ TEST_F(StartupProcessTest, WithoutADisplayTheToolSaysSoAndStillClosesThePort) {
     EXPECT_EQ(CallNames(Journal()).back(), "WComClose");
 }
 
+TEST_F(StartupProcessTest, ASignalWhileTheRunLogsFailureIsShownEndsTheRunInOrder) {
+    // The run log fails from its first line: its box opens before the window exists, here a real
+    // one (no test driver answers it), and the signal comes while it is open.
+    dir_.Write("corvanetool.ini", "[Debug]\nLogFile=/dev/full\n");
+    testsupport::ToolProcess tool(Executable(), dir_.Path(), Environment(kScenario));
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return !CallsOf(Journal(), "WConfigLibrary").empty(); }, 20s));
+    std::this_thread::sleep_for(300ms);
+    tool.SendSignal(SIGTERM);
+    const auto run = tool.Wait(10s);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 0) << "the window opened after the box and kept running";
+    EXPECT_NE(run.standardError.find("cannot write the run log \"/dev/full\""), std::string::npos)
+        << run.standardError;
+    EXPECT_EQ(CallNames(Journal()).back(), "WComClose");
+}
+
 TEST_F(StartupProcessTest, ADisplayNamedButNotAnsweringEndsWithExitCodeOneNotAnAbort) {
     struct Case {
         const char* what;
