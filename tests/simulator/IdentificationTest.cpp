@@ -105,8 +105,8 @@ TEST_F(IdentificationTest, SupportedMobilesFromTheScenario) {
 }
 
 TEST_F(IdentificationTest, SupportedMobilesWithoutTheirEnds) {
-    // Reading one entry or one byte past what is checked here would fault: each ends at an
-    // inaccessible page.
+    // Reading one entry or one byte past what is checked here would fault on POSIX: each ends at
+    // an inaccessible page.
     Connect(
         "supported_mobiles=7:Mini;28:S2\nsupported_mobiles_without_end=5000\n"
         "model_names_without_end=1\n");
