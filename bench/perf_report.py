@@ -174,9 +174,9 @@ def write_report(path, machine, args, started, finished, loads, startup, inproc,
     add("")
     add("A generated file: `[Common]`, filler lines (key lines that match nothing, and comments), "
         "then the seven real keys at the end. `ReadSetting` looks up `SensorsUpdateDelay` (the "
-        "whole file is read); `ReadAllSettings` makes seven lookups, each reading the file from "
-        "its start, counted as seven times the file. CPU time, median of the repetitions; the "
-        "file is in the page cache.")
+        "whole file is read, up to its first MiB: a lookup reads no further); `ReadAllSettings` "
+        "makes seven lookups, each reading the file from its start, counted as seven times what "
+        "one reads. CPU time, median of the repetitions; the file is in the page cache.")
     add("")
     add("| File | ReadSetting | ns per byte | ReadAllSettings | ns per byte read |")
     add("|---|---|---|---|---|")
@@ -186,17 +186,18 @@ def write_report(path, machine, args, started, finished, loads, startup, inproc,
         one = settings[f"BM_ReadSetting/{size}"]
         every = settings[f"BM_ReadAllSettings/{size}"]
         one_ns, every_ns = to_ns(one, "cpu_time"), to_ns(every, "cpu_time")
-        one_per_byte = one_ns / one["file_bytes"]
-        every_per_byte = every_ns / (every["file_bytes"] * 7)
+        # Files written before lookups were bounded have no bytes_read: they read the whole file.
+        one_per_byte = one_ns / one.get("bytes_read", one["file_bytes"])
+        every_per_byte = every_ns / (every.get("bytes_read", every["file_bytes"]) * 7)
         per_byte.append(one_per_byte)
         label = f"{size // 1000} KB" if size < 1_000_000 else f"{size // 1_000_000} MB"
         add(f"| {label} | {fmt(one_ns / 1000, 1)} us | {fmt(one_per_byte)} | "
             f"{fmt(every_ns / 1000, 1)} us | {fmt(every_per_byte)} |")
     add("")
     spread = max(per_byte[1:]) / min(per_byte[1:])
-    add(f"From 10 KB on, the cost per byte of one lookup varies by a factor of {fmt(spread)} "
-        "across three decades of size: the cost grows linearly. At 1 KB the fixed cost of "
-        "opening and closing the file shows.")
+    add(f"From 10 KB on, the cost per byte read of one lookup varies by a factor of "
+        f"{fmt(spread)}: the cost grows linearly with what is read, and stops growing at 1 MiB, "
+        "the most a lookup reads. At 1 KB the fixed cost of opening and closing the file shows.")
     add("")
     lines.extend(windows_lines)
     Path(path).write_text("\n".join(lines).rstrip("\n") + "\n")

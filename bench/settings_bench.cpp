@@ -3,11 +3,14 @@
 //
 // Each file holds filler lines of the [Common] section (key lines and comments that match no
 // wanted key), then the seven real keys at its end. bytes_per_second counts every byte that the
-// lookups read; its inverse is the cost per byte, which should be about equal at every size. The
-// file stays in the page cache, so this measures the scanning, not the disk.
+// lookups read; its inverse is the cost per byte, which should be about equal at every size. A
+// lookup reads no more than the file's first MiB, so a larger file costs what 1 MiB does (and its
+// keys at the end are not found). The file stays in the page cache, so this measures the
+// scanning, not the disk.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include "BenchOptions.h"
 #include "settings/ReadSetting.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFileScanner.h"
 
 namespace bench {
 namespace {
@@ -80,6 +84,11 @@ class SettingsFiles {
     std::map<int64_t, std::filesystem::path> files_;
 };
 
+// What one lookup reads of a file of `fileBytes`: never more than its first MiB.
+int64_t BytesRead(int64_t fileBytes) {
+    return std::min(fileBytes, static_cast<int64_t>(settings::kSettingsFileMaxBytes));
+}
+
 SettingsFiles& Files() {
     static SettingsFiles files;
     return files;
@@ -94,8 +103,9 @@ void BM_ReadSetting(benchmark::State& state) {
                 settings::ReadSetting(path.c_str(), "Common", "SensorsUpdateDelay", "5", "I");
             benchmark::DoNotOptimize(value);
         }
-        state.SetBytesProcessed(state.iterations() * fileBytes);
+        state.SetBytesProcessed(state.iterations() * BytesRead(fileBytes));
         state.counters["file_bytes"] = static_cast<double>(fileBytes);
+        state.counters["bytes_read"] = static_cast<double>(BytesRead(fileBytes));
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
@@ -109,8 +119,9 @@ void BM_ReadAllSettings(benchmark::State& state) {
             auto values = settings::ReadAllSettings(path.c_str());
             benchmark::DoNotOptimize(values);
         }
-        state.SetBytesProcessed(state.iterations() * fileBytes * kLookupsPerReadAll);
+        state.SetBytesProcessed(state.iterations() * BytesRead(fileBytes) * kLookupsPerReadAll);
         state.counters["file_bytes"] = static_cast<double>(fileBytes);
+        state.counters["bytes_read"] = static_cast<double>(BytesRead(fileBytes));
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }

@@ -2,6 +2,8 @@
 // LibraryPhone.cpp.
 #include "Library.h"
 
+#include <cstring>
+
 #include "CallGuard.h"
 #include "CallRecorder.h"
 #include "Clock.h"
@@ -31,14 +33,37 @@ void Library::Apply(const Scenario& scenario) {
     phone_.Reset(scenario_, NowMs());
     blocks_.Reset(scenario_);
     MobileList& list = mobileLists_.emplace_back();
-    list.names.reserve(scenario_.supportedMobiles.size());
     for (const MobileModel& model : scenario_.supportedMobiles) {
-        list.names.push_back(model.modelName);
+        list.entries.push_back({model.hardwareId, ModelNameIn(list, scenario_, model.modelName)});
     }
-    for (std::size_t i = 0; i < list.names.size(); ++i) {
-        list.entries.push_back({scenario_.supportedMobiles[i].hardwareId, list.names[i].c_str()});
+    const std::size_t count = scenario_.supportedMobilesWithoutEnd;
+    if (count == 0) {
+        list.entries.push_back({0, nullptr});
+        list.first = list.entries.data();
+        return;
     }
-    list.entries.push_back({0, nullptr});
+    // Generated entries up to the count, with ids no phone of the scenario is likely to have;
+    // then the list goes up to the inaccessible page, with no end entry.
+    const char* fillerName = ModelNameIn(list, scenario_, "Filler model");
+    for (int32_t id = 0x70000000; list.entries.size() < count; ++id) {
+        list.entries.push_back({id, fillerName});
+    }
+    list.entries.resize(count);
+    const std::size_t bytes = count * sizeof(servicelib::SupportedMobile);
+    GuardedMemory& memory = *list.guarded.emplace_back(std::make_unique<GuardedMemory>(bytes));
+    std::memcpy(memory.Data(), list.entries.data(), bytes);
+    list.first = reinterpret_cast<const servicelib::SupportedMobile*>(memory.Data());
+}
+
+const char* Library::ModelNameIn(MobileList& list, const Scenario& scenario,
+                                 const std::string& name) {
+    if (!scenario.modelNamesWithoutEnd) {
+        return list.names.emplace_back(name).c_str();
+    }
+    GuardedMemory& memory =
+        *list.guarded.emplace_back(std::make_unique<GuardedMemory>(kUnterminatedNameBytes));
+    WriteFixedText(memory.Data(), memory.Size(), name, false);
+    return memory.Data();
 }
 
 uint32_t Library::LatencyMs(EntryPoint entryPoint) {
@@ -68,7 +93,7 @@ int32_t Library::IdentityText(EntryPoint which, char* text) {
 const servicelib::SupportedMobile* Library::SupportedMobiles() {
     std::lock_guard lock(mutex_);
     EnsureLoaded();
-    return mobileLists_.back().entries.data();
+    return mobileLists_.back().first;
 }
 
 int32_t Library::LastError() {

@@ -7,13 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BlockStore.h"
+#include "GuardedMemory.h"
 #include "Phone.h"
 #include "ScenarioSource.h"
 
@@ -64,9 +67,16 @@ class Library {
   private:
     // A supported-mobiles list and the names it points into; never freed or moved once built.
     struct MobileList {
-        std::vector<std::string> names;
+        std::deque<std::string> names;  // a deque: adding one moves no other
         std::vector<servicelib::SupportedMobile> entries;
+        // Lists and names without their end, each before an inaccessible page.
+        std::vector<std::unique_ptr<GuardedMemory>> guarded;
+        const servicelib::SupportedMobile* first = nullptr;  // what WGetSupportedMobiles returns
     };
+
+    // The address of a model name as the scenario wants it: terminated, or without its end.
+    static const char* ModelNameIn(MobileList& list, const Scenario& scenario,
+                                   const std::string& name);
 
     void EnsureLoaded();
     void Apply(const Scenario& scenario);

@@ -15,6 +15,11 @@
 
 namespace sim {
 
+// The bytes of a model name that has no terminating zero (modelNamesWithoutEnd).
+inline constexpr std::size_t kUnterminatedNameBytes = 4096;
+// The most entries a list without its end may have: 16 MiB of entries at most.
+inline constexpr uint32_t kMaxMobilesWithoutEnd = 1'000'000;
+
 struct MobileModel {
     int32_t hardwareId = 0;
     std::string modelName;
@@ -57,6 +62,12 @@ struct Scenario {
     std::string libraryCompileTime = "10:42:00";
     bool identityUnterminated = false;
     std::vector<MobileModel> supportedMobiles = {{21, "Simphone S1"}, {28, "Simphone S2 Plus"}};
+    // Nonzero: the list has exactly this many entries (the scenario's first, then generated ones)
+    // and no end entry, and is directly followed by memory no one may read.
+    uint32_t supportedMobilesWithoutEnd = 0;
+    // Every model name without its terminating zero: its text, then filler, kUnterminatedNameBytes
+    // bytes in all, directly followed by memory no one may read.
+    bool modelNamesWithoutEnd = false;
 
     // The phone's identification.
     int32_t hardwareId = 28;

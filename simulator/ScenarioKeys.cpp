@@ -117,6 +117,11 @@ const std::vector<std::pair<std::string_view, Setter>>& Keys() {
          Text(&Scenario::libraryCompileTime, servicelib::kLibraryTextSize - 1)},
         {"identity_unterminated", Flag(&Scenario::identityUnterminated)},
         {"supported_mobiles", SetSupportedMobiles},
+        {"supported_mobiles_without_end",
+         [](Scenario& s, std::string_view v) {
+             return Store(ParseUnsigned(v, kMaxMobilesWithoutEnd), s.supportedMobilesWithoutEnd);
+         }},
+        {"model_names_without_end", Flag(&Scenario::modelNamesWithoutEnd)},
         {"hardware_id",
          [](Scenario& s, std::string_view v) { return Store(ParseInt32(v), s.hardwareId); }},
         {"software_version",

@@ -11,6 +11,7 @@
 #include "platform/LibraryText.h"
 #include "process/ProcessState.h"
 #include "process/RunLog.h"
+#include "process/SupportedMobileList.h"
 #include "servicelib/ServiceLibrary.h"
 #include "settings/Settings.h"
 #include "testdriver/TestDriver.h"
@@ -64,13 +65,16 @@ void WriteLibraryIdentity(const servicelib::LibraryEntryPoints& lib) {
     }
 }
 
+// The list is read within the bounds the worker's search keeps too: a list without its end entry
+// gives its first entries, a name without its zero its first characters.
 void WriteSupportedMobiles() {
     WriteRunLog("Supported Mobiles:\n");
-    for (const servicelib::SupportedMobile* entry = SupportedMobiles;
-         entry != nullptr && entry->hardwareId != 0; ++entry) {
-        const char* name = entry->modelName != nullptr ? entry->modelName : "";
-        WriteRunLog(Format("HWId: %d, %s\n", entry->hardwareId, name));
-    }
+    process::WalkSupportedMobiles(SupportedMobiles, [](const servicelib::SupportedMobile& entry) {
+        const std::string_view name = process::ModelName(entry);
+        WriteRunLog(Format("HWId: %d, %.*s\n", entry.hardwareId, static_cast<int>(name.size()),
+                           name.data()));
+        return false;
+    });
 }
 
 // Runs the main window until its message loop ends. False when an exception escaped, which the
@@ -78,6 +82,13 @@ void WriteSupportedMobiles() {
 bool RunApplication() {
     try {
         platform::Application.Initialize();
+        // A run log that could not be written during start-up says so before the window opens. A
+        // termination signal answered while that box was open finds no window to close: it ends
+        // the run here, as the window's close would have.
+        process::ShowPendingRunLogFailure();
+        if (platform::Application.CloseRequested()) {
+            return true;
+        }
         platform::Application.CreateForm(ui::FormMain);
         testdriver::Start(*ui::FormMain);
         platform::Application.Run();
@@ -109,10 +120,15 @@ int RunCorvaneSensorsTool() {
     Config = settings::ReadAllSettings();
 
     if (!process::OpenRunLog(Config.LogFile)) {
-        const std::string line = Format("Error: cannot open the run log \"%s\": %s",
-                                        Config.LogFile.c_str(), std::strerror(errno));
-        std::fprintf(stderr, "%s: %s\n", kProgramName, line.c_str());
-        return EndFailedStartup(StartupFailure::RunLogNotOpened, line);
+        const std::string reason = std::strerror(errno);
+        std::fprintf(stderr, "%s: %s\n", kProgramName,
+                     process::RunLogNotOpenedLine(Config.LogFile, reason).c_str());
+        // The name is bytes of the settings file and the reason the system's text, both in the
+        // system's encoding (the ANSI code page on Windows); the box shows UTF-8.
+        return EndFailedStartup(
+            StartupFailure::RunLogNotOpened,
+            process::RunLogNotOpenedLine(platform::LibraryTextToUtf8(Config.LogFile),
+                                         platform::LibraryTextToUtf8(reason)));
     }
     WriteRunLog(Format("Using ComPort %d\n", Config.ComNumber));
     WriteRunLog(Format("BaudRate %ld\n", static_cast<long>(Config.BaudRate)));

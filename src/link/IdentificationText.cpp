@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "process/SupportedMobileList.h"
+
 namespace phonelink {
 namespace {
 
@@ -16,17 +18,15 @@ std::string Bounded(std::string text) {
 }  // namespace
 
 std::string FormatDescription(int32_t hardwareId, const servicelib::SupportedMobile* mobiles) {
-    const char* model = "unknown model";
-    for (const servicelib::SupportedMobile* entry = mobiles;
-         entry != nullptr && entry->hardwareId != 0; ++entry) {
-        if (entry->hardwareId == hardwareId) {
-            model = entry->modelName != nullptr ? entry->modelName : "";
-            break;
+    std::string_view model = "unknown model";
+    process::WalkSupportedMobiles(mobiles, [&](const servicelib::SupportedMobile& entry) {
+        if (entry.hardwareId != hardwareId) {
+            return false;
         }
-    }
-    // The name may be of any length: take no more of it than the text can hold.
-    const std::size_t modelLength = strnlen(model, kIdentificationTextMax);
-    return Bounded(std::to_string(hardwareId) + ", " + std::string(model, modelLength));
+        model = process::ModelName(entry);
+        return true;
+    });
+    return Bounded(std::to_string(hardwareId) + ", " + std::string(model));
 }
 
 std::string FormatSoftwareVersion(uint8_t version) {

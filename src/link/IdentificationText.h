@@ -25,7 +25,8 @@ struct IdentificationTexts {
 };
 
 // The model name of the first entry of `mobiles` (ended by id 0) with the hardware id, or
-// "unknown model" when there is none. A null list or a null name counts as none.
+// "unknown model" when there is none; the list and the name are read within the bounds of
+// process/SupportedMobileList.h. A null list counts as none, a null name as empty.
 std::string FormatDescription(int32_t hardwareId, const servicelib::SupportedMobile* mobiles);
 std::string FormatSoftwareVersion(uint8_t version);
 // The zero-terminated text at the start of a field of `size` bytes; a field without a terminator

@@ -71,10 +71,10 @@ extern TApplication Application;
 // called before Initialize, and is the only dialog that may. Thread: the main thread.
 bool ShowStartupFailure(const std::string& text);
 
-// Holds SIGHUP, SIGINT and SIGTERM back until Initialize installs their handling. Called first
-// thing in main, so that a signal that comes during start-up closes the window once its loop runs
-// instead of killing the program before the port is closed. Thread: the main thread, before any
-// other.
+// Holds SIGHUP, SIGINT and SIGTERM back until Initialize installs their handling, and ignores
+// SIGPIPE. Called first thing in main, so that a signal that comes during start-up closes the
+// window once its loop runs instead of killing the program before the port is closed, and so that
+// every thread inherits the held signals. Thread: the main thread, before any other.
 void HoldTerminationSignals();
 
 }  // namespace platform

@@ -19,7 +19,8 @@ extern settings::Settings Config;
 extern int32_t ComHandle;
 
 // The library's list of supported mobiles, ended by an entry with id 0; owned by the library.
-// May be null when the library returned no list.
+// May be null when the library returned no list. Read it only through SupportedMobileList.h,
+// which bounds the list and its names.
 extern const servicelib::SupportedMobile* SupportedMobiles;
 
 // Appends text to the run log, if it is open, and flushes it so that a crash keeps every line.

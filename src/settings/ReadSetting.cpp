@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/FileRead.h"
 #include "settings/SettingsFileScanner.h"
 
 namespace settings {
@@ -19,9 +20,12 @@ std::optional<std::string> LookUp(const char* fileName, std::string_view section
     if (fileName == nullptr) {
         return std::nullopt;
     }
-    // Carriage returns before line feeds are dropped by the scanner, so plain "r" reads the file
-    // as text mode would on Windows. A folder opens but reads nothing: no value.
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "r"));
+    // Byte for byte on every system: carriage returns before line feeds are dropped by the
+    // scanner, as text mode would on Windows, but a Ctrl-Z or a carriage return elsewhere stays.
+    // Only a regular file is read: a FIFO would keep start-up waiting for a writer, a device such
+    // as /dev/zero would never end; anything else counts as no file, as does a folder.
+    const std::unique_ptr<std::FILE, FileCloser> file(
+        platform::OpenRegularFileForReading(fileName));
     if (!file) {
         return std::nullopt;
     }

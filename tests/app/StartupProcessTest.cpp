@@ -219,4 +219,50 @@ TEST_F(StartupProcessTest, WithoutADisplayTheToolSaysSoAndStillClosesThePort) {
     EXPECT_EQ(CallNames(Journal()).back(), "WComClose");
 }
 
+TEST_F(StartupProcessTest, ASignalWhileTheRunLogsFailureIsShownEndsTheRunInOrder) {
+    // The run log fails from its first line: its box opens before the window exists, here a real
+    // one (no test driver answers it), and the signal comes while it is open.
+    dir_.Write("corvanetool.ini", "[Debug]\nLogFile=/dev/full\n");
+    testsupport::ToolProcess tool(Executable(), dir_.Path(), Environment(kScenario));
+    ASSERT_TRUE(
+        testsupport::WaitUntil([&] { return !CallsOf(Journal(), "WConfigLibrary").empty(); }, 20s));
+    std::this_thread::sleep_for(300ms);
+    tool.SendSignal(SIGTERM);
+    const auto run = tool.Wait(10s);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 0) << "the window opened after the box and kept running";
+    EXPECT_NE(run.standardError.find("cannot write the run log \"/dev/full\""), std::string::npos)
+        << run.standardError;
+    EXPECT_EQ(CallNames(Journal()).back(), "WComClose");
+}
+
+TEST_F(StartupProcessTest, ADisplayNamedButNotAnsweringEndsWithExitCodeOneNotAnAbort) {
+    struct Case {
+        const char* what;
+        const char* scenario;
+        const char* said;  // on standard error
+        bool portOpened;
+    };
+    const Case cases[] = {
+        {"the window's path", "", "No display: no X server answers at DISPLAY=:65529", true},
+        {"a start-up failure's box", "open_error_code=5\nopen_error_text=Port busy\n",
+         "BFB-Error: Port busy (5)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ / "journal.log");
+        auto environment = Environment(std::string(kScenario) + c.scenario);
+        environment["QT_QPA_PLATFORM"] = "\x01unset";
+        environment["WAYLAND_DISPLAY"] = "\x01unset";
+        environment["DISPLAY"] = ":65529";  // no server has this number
+        const auto run = testsupport::RunTool(Executable(), dir_.Path(), environment);
+        EXPECT_EQ(run.signal, 0) << run.standardError;
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.standardError.find(c.said), std::string::npos) << run.standardError;
+        const auto names = CallNames(Journal());
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.back() == "WComClose", c.portOpened);
+    }
+}
+
 }  // namespace

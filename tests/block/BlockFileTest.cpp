@@ -1,6 +1,8 @@
 #include "block/BlockFile.h"
 
 #if !defined(_WIN32)
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -38,11 +40,48 @@ TEST_F(ReadBlockFileTest, RefusesWhatIsNoBlockFile) {
     EXPECT_EQ(ReadBlockFile(FolderPath()), std::nullopt);
 #if defined(_WIN32)
     EXPECT_EQ(ReadBlockFile("NUL"), std::nullopt);  // a device that ends at once
+    // A device that never ends (under Wine, the Unix one; Windows has none such).
+    EXPECT_EQ(ReadBlockFile("Z:\\dev\\zero"), std::nullopt);
 #else
     ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
     EXPECT_EQ(ReadBlockFile(PathOf("fifo")), std::nullopt);  // and does not wait for a writer
+    EXPECT_EQ(ReadBlockFile("/dev/zero"), std::nullopt);     // a device that never ends
 #endif
 }
+
+#if !defined(_WIN32)
+TEST_F(ReadBlockFileTest, RefusesATerminalAndLeavesItsBytesToItsReader) {
+    // A terminal with more than a block's worth of input waiting, as a serial port in use would
+    // have: its bytes belong to whoever reads the port, and with none waiting a read would block.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    const int reader = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const std::string input = "0123456789abcdefghijklmnopqrstuvwxyz\n";
+    ASSERT_EQ(::write(master, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+
+    EXPECT_EQ(ReadBlockFile(terminal), std::nullopt);
+    // A link to it is no block file either.
+    std::filesystem::create_symlink(terminal, PathOf("port.blk"));
+    EXPECT_EQ(ReadBlockFile(PathOf("port.blk")), std::nullopt);
+
+    std::string left(input.size(), '\0');
+    for (int attempt = 0; attempt < 100; ++attempt) {  // the line reaches the terminal at once
+        const ssize_t got = ::read(reader, left.data(), left.size());
+        if (got >= 0) {
+            left.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        ::usleep(10'000);
+    }
+    EXPECT_EQ(left, input) << "the terminal's bytes were taken";
+    ::close(reader);
+    ::close(master);
+}
+#endif
 
 #if defined(_WIN32)
 TEST_F(ReadBlockFileTest, ReadsNamesBeyondTheCodePage) {

@@ -1,9 +1,16 @@
 #if !defined(_WIN32)
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <set>
 #include <utility>
@@ -245,6 +252,59 @@ TEST_F(BlockFileWriterTest, WritesADeviceInPlaceAndReportsItsFailure) {
 
     EXPECT_TRUE(Save("/dev/null", PatternBlock(0)));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// A pseudo-terminal in raw mode: its slave stands for a serial port, its master for the line.
+struct Terminal {
+    Terminal() {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0) {
+            path = ::ptsname(master);
+            slave = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        }
+        termios mode{};
+        if (slave >= 0 && ::tcgetattr(slave, &mode) == 0) {
+            ::cfmakeraw(&mode);
+            mode.c_iflag |= IXON;  // XOFF typed on the line stops the output
+            ::tcsetattr(slave, TCSANOW, &mode);
+        }
+    }
+    ~Terminal() {
+        ::close(slave);
+        ::close(master);
+    }
+    int master = -1;
+    int slave = -1;
+    std::string path;
+};
+
+// Saves on a thread of its own. A save still running after 10 s would wait for ever: the test
+// program then ends at once, as a failure, instead of hanging.
+bool SaveWithin10s(const std::string& path, const BlockBytes& block) {
+    auto saving = std::async(std::launch::async, [&] { return Save(path, block); });
+    if (saving.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        std::fprintf(stderr, "saving to %s still waits after 10 s\n", path.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    return saving.get();
+}
+
+TEST_F(BlockFileWriterTest, WritesATerminalInPlaceAndNeverWaitsForIt) {
+    Terminal line;
+    ASSERT_GE(line.slave, 0);
+    EXPECT_TRUE(SaveWithin10s(line.path, PatternBlock(3)));
+    std::vector<uint8_t> sent(20);
+    ASSERT_EQ(::read(line.master, sent.data(), sent.size()), 20);
+    EXPECT_EQ(sent, Pattern(20, 3));
+
+    // Output stopped, as by a serial line's flow control: the save fails within its bound.
+    const char xoff = 0x13;
+    ASSERT_EQ(::write(line.master, &xoff, 1), 1);
+    ::usleep(100'000);  // the terminal takes the XOFF
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SaveWithin10s(line.path, PatternBlock(4)));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 #endif
 

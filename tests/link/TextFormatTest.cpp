@@ -5,9 +5,11 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "link/IdentificationText.h"
 #include "link/SensorText.h"
+#include "process/SupportedMobileList.h"
 
 namespace {
 
@@ -77,6 +79,22 @@ TEST(IdentificationText, DescriptionStopsAtTheTerminatingEntry) {
     EXPECT_EQ(phonelink::FormatDescription(7, nullptr), "7, unknown model");
     const SupportedMobile unnamed[] = {{7, nullptr}, {0, nullptr}};
     EXPECT_EQ(phonelink::FormatDescription(7, unnamed), "7, ");
+}
+
+TEST(IdentificationText, AListWithoutItsEndIsSearchedNoFurtherThanTheBound) {
+    // Exactly as many entries as the bound and one more, none of them the end: the entry past the
+    // bound is never read (under AddressSanitizer a read beyond the vector would also be caught).
+    std::vector<SupportedMobile> mobiles(process::kSupportedMobilesMax + 1, {5, "Filler"});
+    mobiles[process::kSupportedMobilesMax - 1] = {28, "Last within"};
+    mobiles[process::kSupportedMobilesMax] = {29, "Beyond the bound"};
+    EXPECT_EQ(phonelink::FormatDescription(28, mobiles.data()), "28, Last within");
+    EXPECT_EQ(phonelink::FormatDescription(29, mobiles.data()), "29, unknown model");
+}
+
+TEST(IdentificationText, AModelNameWithoutItsZeroIsReadNoFurtherThan256Characters) {
+    const std::vector<char> name(300, 'N');  // no terminator
+    const SupportedMobile mobiles[] = {{3, name.data()}, {0, nullptr}};
+    EXPECT_EQ(phonelink::FormatDescription(3, mobiles), "3, " + std::string(253, 'N'));
 }
 
 TEST(IdentificationText, ALongModelNameIsCutTo256Characters) {

@@ -70,7 +70,8 @@ class LinuxTarget:
     executable_name = "corvane-sensors-tool"
     library_places = "folder named in LD_LIBRARY_PATH."
     line_end = b"\n"
-    lacks = {}
+    lacks = {"ansi code page": "file names and the system's texts are taken as UTF-8 bytes here: "
+                              "there is no code page to convert from"}
 
     def __init__(self, build):
         self.build = build
@@ -107,7 +108,9 @@ class WineTarget(LinuxTarget):
     library_places = "folder on the PATH."
     line_end = b"\r\n"  # the run log is a text file of the system it runs on
     lacks = {"signals": "POSIX signals: a Windows program has no handler for them, and Wine "
-                        "ends it at once on SIGTERM or SIGHUP (no WComClose)"}
+                        "ends it at once on SIGTERM or SIGHUP (no WComClose)",
+             "bounded device writes": "the Windows build's save writes a device in place with no "
+                                      "bound on the wait yet (win32/FileSave.cpp)"}
 
     def __init__(self, build, state):
         super().__init__(build)
@@ -215,6 +218,8 @@ def prepare(row, target, copies, folder):
         else:
             with open(target_path, "wb") as file:
                 file.write(content)
+    # What plain files cannot be (a FIFO, a terminal); the row's own cleanup runs after the run.
+    cleanup = row.setup(folder) if row.setup else None
 
     env = {k: v for k, v in os.environ.items()
            if not k.startswith("CORVANE_") and k != "LD_LIBRARY_PATH"}
@@ -236,7 +241,7 @@ def prepare(row, target, copies, folder):
         "CORVANE_TEST_MESSAGES": native(os.path.join(folder, "messages.txt")),
     })
     executable = target.environment(env, row, copies)
-    return target.command(executable), env
+    return target.command(executable), env, cleanup
 
 
 def script_for(script, target):
@@ -286,7 +291,11 @@ def left_out_because(row, target):
 
 def run_row(row, target, copies, scratch):
     folder = tempfile.mkdtemp(prefix="row-", dir=scratch)
-    command, env = prepare(row, target, copies, folder)
+    command, env, cleanup = prepare(row, target, copies, folder)
+    if row.ignored_signals:
+        # Started as a script's background job or under nohup: the signals ignored from the start.
+        names = " ".join(signal.Signals(number).name[3:] for number in row.ignored_signals)
+        command = ["sh", "-c", f'trap "" {names}; exec "$@"', "sh"] + command
     started = time.monotonic()
     # The program's errors go to a file, not a pipe: a process the program starts (under Wine the
     # desktop process) may inherit the descriptor and outlive the program, and reading a pipe
@@ -313,6 +322,8 @@ def run_row(row, target, copies, scratch):
             process.kill()
             process.wait()
     seconds = time.monotonic() - started
+    if cleanup:
+        cleanup()
     code = process.returncode
     run = Run(folder, code if code >= 0 else None, -code if code < 0 else 0,
               read_bytes(os.path.join(folder, "stderr.txt")).decode("utf-8", "replace"), seconds)

@@ -12,8 +12,10 @@ import dataclasses
 import os
 import random
 import re
+import select
 import signal
 import stat
+import threading
 import time
 
 # The simulated phone's block 67 and the ten field texts it shows as.
@@ -74,6 +76,10 @@ class Row:
     signals: list = dataclasses.field(default_factory=list)  # (seconds after the start, signal)
     timeout: float = 25
     image: bool = True  # the phone's block lives in {dir}/phone.img
+    # Called with the row's folder before the start, to make what plain files cannot be; returns
+    # None or a function that the runner calls once the run has ended.
+    setup: object = None
+    ignored_signals: tuple = ()  # ignored by whoever starts the tool, as a script's job has them
 
     def settings_bytes(self):
         return self.settings
@@ -242,7 +248,105 @@ def write_failure_message(run):
     return []
 
 
+def starts_with_default_settings(run):
+    return [] if run.log[:2] == ["Using ComPort 1", "BaudRate 57600"] else [
+        f"run log begins {run.log[:2]}"]
+
+
+def lasted_at_least(seconds):
+    return lambda run: [] if run.seconds >= seconds else [f"ended after {run.seconds:.1f} s"]
+
+
+def run_log_box_then(path, reason, *messages):
+    """One box that says the run log at `path` (a pattern) cannot be written for `reason`, then
+    the row's other messages: later failed writes show no box of their own."""
+    box = re.compile(f'Error: cannot write the run log "{path}": {re.escape(reason)}\\. The tool '
+                     "goes on, but lines of this run may be missing from the log\\.")
+    def check(run):
+        if (len(run.messages) == len(messages) + 1 and box.fullmatch(run.messages[0])
+                and run.messages[1:] == list(messages)):
+            return []
+        return [f"messages {run.messages}"]
+    return check
+
+
+def supported_mobiles_logged(entries, name_length):
+    """The run log lists `entries` supported mobiles, each name of `name_length` characters."""
+    def check(run):
+        lines = [line for line in run.log if line.startswith("HWId: ")]
+        names = {len(line.split(", ", 1)[1]) for line in lines}
+        if len(lines) != entries or names != {name_length}:
+            return [f"{len(lines)} HWId lines, names of lengths {sorted(names)}"]
+        return []
+    return check
+
+
 # ---- inputs -------------------------------------------------------------------------------
+
+
+def make_fifo(name):
+    """A FIFO in place of the row's file `name`, which nothing else opens."""
+    def setup(folder):
+        path = os.path.join(folder, name)
+        if os.path.lexists(path):
+            os.remove(path)
+        os.mkfifo(path)
+    return setup
+
+
+def link_to(name, target):
+    def setup(folder):
+        path = os.path.join(folder, name)
+        if os.path.lexists(path):
+            os.remove(path)
+        os.symlink(target, path)
+    return setup
+
+
+def fifo_read_until(name, text):
+    """A FIFO `name` that the runner reads until `text` has come through it, then closes: a pipe
+    whose reader goes away while the tool runs."""
+    def setup(folder):
+        path = os.path.join(folder, name)
+        os.mkfifo(path)
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)  # open before the tool's writer comes
+
+        def read():
+            seen, deadline = b"", time.monotonic() + 20
+            while text not in seen and time.monotonic() < deadline:
+                select.select([fd], [], [], 0.1)
+                try:
+                    got = os.read(fd, 4096)
+                except BlockingIOError:
+                    got = b""
+                if not got:
+                    time.sleep(0.02)  # no writer yet, or nothing new
+                seen += got
+            os.close(fd)
+
+        reader = threading.Thread(target=read, daemon=True)
+        reader.start()
+        return lambda: reader.join(timeout=25)
+    return setup
+
+
+def terminal(name, stopped=False):
+    """A terminal, the slave of a new pseudo-terminal, linked as `name`: nothing is ever typed on
+    it, so a read waits for ever. `stopped`: its output stopped (XOFF typed), as a serial line
+    whose flow control holds, so a write waits for ever."""
+    def setup(folder):
+        master, slave = os.openpty()
+        os.symlink(os.ttyname(slave), os.path.join(folder, name))
+        if stopped:
+            os.write(master, b"\x13")
+
+        def cleanup():
+            os.close(slave)
+            os.close(master)
+        return cleanup
+    return setup
+
+
 
 BLOCK_FILE = bytes(range(1, 21))
 BLOCK_FILE_WORDS = ["201", "403", "605", "807", "A09", "C0B", "E0D", "100F", "1211", "1413"]
@@ -562,6 +666,56 @@ ROWS = [
     Row("settings file of 10 MB long lines", settings=long_line_settings(), messages=[],
         checks=[lambda run: [] if run.log[:2] == ["Using ComPort 1", "BaudRate 57600"]
                 else [f"run log begins {run.log[:2]}"], ended_within(12)]),
+    # Files that are no plain files: none may freeze the tool.
+    Row("settings file is a FIFO", setup=make_fifo("corvanetool.ini"), messages=[], timeout=10,
+        checks=[starts_with_default_settings]),
+    Row("settings file is /dev/zero", setup=link_to("corvanetool.ini", "/dev/zero"), messages=[],
+        timeout=10, checks=[starts_with_default_settings]),
+    Row("SIGTERM during a start-up with a FIFO as settings file", setup=make_fifo("corvanetool.ini"),
+        script="", signals=[(1.5, signal.SIGTERM)], messages=[], needs=("signals",), timeout=10,
+        checks=[starts_with_default_settings]),
+    Row("run log is a FIFO no one reads", settings=b"[Debug]\nLogFile=log.fifo\n",
+        setup=make_fifo("log.fifo"), exit_code=1, timeout=10,
+        messages=startup_box('Error: cannot open the run log "log.fifo": No such device or address',
+                             "run log"),
+        checks=[no_journal]),
+    Row("run log is /dev/null", settings=b"[Common]\nSensorsUpdateDelay=1\n[Debug]\nLogFile=/dev/null\n",
+        script=CONNECT + "after 0 close\n", messages=[]),
+    Row("run log on /dev/full", scenario="fail.WReadEeliteBlock=1\n",
+        settings=b"[Common]\nSensorsUpdateDelay=1\n[Debug]\nLogFile=/dev/full\n",
+        script=CONNECT + "after 100 click ReadButton\nafter 300 close\n",
+        checks=[run_log_box_then(r"(/dev/full|Z:\\\\dev\\\\full)", "No space left on device", READ, READ)]),
+    Row("run log is a FIFO whose reader goes away", scenario="fail.WReadEeliteBlock=1\n",
+        settings=b"[Common]\nSensorsUpdateDelay=1\n[Debug]\nLogFile=log.fifo\n",
+        setup=fifo_read_until("log.fifo", b"Supported Mobiles:"), needs=("signals",),
+        script=CONNECT + "after 300 close\n",
+        checks=[run_log_box_then(r".*/log\.fifo", "Broken pipe", READ)]),
+    Row("SIGINT and SIGHUP ignored by whoever started the tool stay ignored",
+        ignored_signals=(signal.SIGINT, signal.SIGHUP),
+        signals=[(2.0, signal.SIGINT), (2.3, signal.SIGHUP)], script="after 3500 close\n",
+        messages=[], needs=("signals",), checks=[lasted_at_least(3.4)]),
+    Row("Read File: a terminal", scenario="present=0\n", setup=terminal("tty.blk"), timeout=10,
+        messages=[READ_FILE],
+        script="dialog {dir}/tty.blk\nafter 300 click Button5\n" + SNAP + "after 0 close\n",
+        checks=[fields_are(["0"] * 10)]),
+    Row("Write File: a terminal whose output is stopped", scenario="present=0\n",
+        setup=terminal("tty.blk", stopped=True), timeout=10, messages=[WRITE_FILE],
+        needs=("bounded device writes",),
+        script="dialog {dir}/tty.blk\nafter 300 click WriteFileButton\nafter 0 close\n",
+        checks=[ended_within(6)]),
+    # A library whose list of supported mobiles has no end, nor its names their zeros: each is
+    # directly followed by memory that no one may read.
+    Row("supported mobiles and their names without their ends",
+        scenario="supported_mobiles_without_end=5000\nmodel_names_without_end=1\nhardware_id=99\n",
+        script=CONNECT + SNAP + "after 0 close\n", messages=[],
+        checks=[supported_mobiles_logged(4096, 256),
+                texts(DescriptionStText=lambda t: t == "99, unknown model")]),
+    # The settings file's bytes are in the system's code page on Windows (0xF6 is "\u00f6" in 1252).
+    Row("run log named in the ANSI code page cannot be opened", exit_code=1,
+        settings=b"[Debug]\nLogFile=n\xf6/x.log\n", needs=("ansi code page",),
+        messages=startup_box('Error: cannot open the run log "n\u00f6/x.log": No such file or '
+                             'directory', "run log"),
+        checks=[no_journal]),
 ]
 
 

@@ -9,6 +9,11 @@
 #include <QTimer>
 #include <atomic>
 #include <csignal>
+#include <thread>
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include "LambdaThread.h"
 #include "ModalAnswer.h"
@@ -20,6 +25,27 @@ namespace {
 
 using platform_test::LambdaThread;
 using platform_test::SmallForm;
+
+// A signal to the whole process, as kill and the desktop send it (raise would aim it at the
+// calling thread alone, where it stays blocked).
+void SignalTheProcess(int signal) {
+    ::kill(::getpid(), signal);
+}
+
+// Whether SIGHUP, SIGINT and SIGTERM are all blocked in the calling thread.
+bool TerminationSignalsBlockedHere() {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    return sigismember(&mask, SIGHUP) == 1 && sigismember(&mask, SIGINT) == 1 &&
+           sigismember(&mask, SIGTERM) == 1;
+}
+
+// A thread as a library starts one for its own work: whatever the starting thread's mask was.
+bool BlockedInAThreadStartedHere() {
+    bool blocked = false;
+    std::thread([&] { blocked = TerminationSignalsBlockedHere(); }).join();
+    return blocked;
+}
 
 class Closing : public ::testing::Test {
   protected:
@@ -33,6 +59,22 @@ class Closing : public ::testing::Test {
         return *form;
     }
 };
+
+TEST_F(Closing, TerminationSignalsAreTakenByNoThreadThatCallsTheLibrary) {
+    // The user-interface thread, a worker, and threads a library would start from either: a
+    // signal taken by one of them would cut short the system call it is in (EINTR).
+    EXPECT_TRUE(TerminationSignalsBlockedHere()) << "the user-interface thread";
+    EXPECT_TRUE(BlockedInAThreadStartedHere()) << "a thread started by the user-interface thread";
+    std::atomic<bool> worker{false};
+    std::atomic<bool> workersThread{false};
+    LambdaThread thread([&](LambdaThread&) {
+        worker.store(TerminationSignalsBlockedHere());
+        workersThread.store(BlockedInAThreadStartedHere());
+    });
+    thread.WaitFor();
+    EXPECT_TRUE(worker.load()) << "the worker";
+    EXPECT_TRUE(workersThread.load()) << "a thread started by the worker";
+}
 
 TEST_F(Closing, CloseDuringASynchronizedCallWaitsUntilTheCallHasReturned) {
     SmallForm& form = CreateMainForm();
@@ -60,7 +102,7 @@ TEST_F(Closing, TerminationSignalDismissesTheOpenBoxAndClosesTheMainForm) {
     SmallForm& form = CreateMainForm();
     bool boxWasOpen = false;
     QTimer::singleShot(30, [&] { boxWasOpen = QApplication::activeModalWidget() != nullptr; });
-    QTimer::singleShot(60, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(60, [] { SignalTheProcess(SIGTERM); });
     platform::ShowMessage("Waiting for a signal");  // returns only once the box is dismissed
     EXPECT_TRUE(boxWasOpen);
     EXPECT_TRUE(platform::Application.CloseRequested());
@@ -88,7 +130,7 @@ TEST_F(Closing, TerminationSignalCancelsAnOpenFileDialog) {
     bool dialogWasOpen = false;
     platform_test::AnswerWhenShown<QFileDialog>([&](QFileDialog&) {
         dialogWasOpen = true;
-        std::raise(SIGTERM);
+        SignalTheProcess(SIGTERM);
     });
     EXPECT_FALSE(open->Execute());
     EXPECT_TRUE(dialogWasOpen);
@@ -102,7 +144,7 @@ TEST_F(Closing, TerminationSignalDuringASynchronizedCallClosesAfterTheCall) {
     std::atomic<bool> returned{false};
     LambdaThread worker([&](LambdaThread& thread) {
         thread.Synchronize([&] {
-            QTimer::singleShot(20, [] { std::raise(SIGTERM); });
+            QTimer::singleShot(20, [] { SignalTheProcess(SIGTERM); });
             // A real box when this process has had no signal yet; it is dismissed by the signal.
             platform::ShowMessage("Error: block read failed");
             QTest::qWait(100);

@@ -2,13 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "settings/SettingsFileScanner.h"
 #include "support/TempDir.h"
 
 namespace settings {
@@ -52,6 +63,43 @@ TEST_F(ReadAllSettingsTest, DefaultsWithoutAUsableFile) {
     EXPECT_EQ(ReadAllSettings(folder_.string().c_str()), defaults);  // a folder reads nothing
     EXPECT_EQ(ReadAllSettings(WriteSettingsFile("").c_str()), defaults);
     EXPECT_EQ(ReadAllSettings(nullptr), defaults);
+}
+
+// Runs ReadAllSettings on its own thread. A lookup that still waits after 10 s would wait for
+// ever: the test program then ends at once, as a failure, instead of hanging.
+Settings ReadAllSettingsWithin10s(const std::string& path) {
+    auto reading = std::async(std::launch::async, [path] { return ReadAllSettings(path.c_str()); });
+    if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        std::fprintf(stderr, "ReadAllSettings(\"%s\") still waits after 10 s\n", path.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    return reading.get();
+}
+
+TEST_F(ReadAllSettingsTest, WhatIsNoRegularFileGivesTheDefaultsWithoutWaiting) {
+    const std::string path = (folder_ / "corvanetool.ini").string();
+#if defined(_WIN32)
+    const std::string devices[] = {"NUL", "Z:\\dev\\zero"};
+    for (const std::string& device : devices) {
+        EXPECT_EQ(ReadAllSettingsWithin10s(device), Settings{}) << device;
+    }
+#else
+    // Opening a FIFO that no one writes waits for a writer.
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(ReadAllSettingsWithin10s(path), Settings{}) << "a FIFO without a writer";
+    // One whose writer stays: reading it would wait for more after the settings.
+    const int writer = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::string text = "[Common]\nComNumber=3\n";
+    ASSERT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    EXPECT_EQ(ReadAllSettingsWithin10s(path), Settings{}) << "a FIFO with a writer";
+    ::close(writer);
+    // A device that never ends.
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/dev/zero", path);
+    EXPECT_EQ(ReadAllSettingsWithin10s(path), Settings{}) << "/dev/zero";
+#endif
 }
 
 TEST_F(ReadAllSettingsTest, ReadsEverySettingFromItsSection) {
@@ -127,6 +175,15 @@ std::vector<Case> EdgeCases() {
         {"last line ending in a lone CR keeps it",
          debug + "TraceFile=t.log\r",
          {.TraceFile = "t.log\r"}},
+        {"CR CR LF keeps one CR",
+         debug + "TraceFile=ab\r\r\nLogFile=l.log\r\n",
+         {.TraceFile = "ab\r", .LogFile = "l.log"}},
+        {"Ctrl-Z is an ordinary byte",
+         debug + "TraceFile=a\x1a"
+                 "b\nLogFile=l.log\n",
+         {.TraceFile = "a\x1a"
+                       "b",
+          .LogFile = "l.log"}},
         {"1022-character line", common + Junk(1022) + "\nComNumber=3\n", {.ComNumber = 3}},
         {"1023-character line", common + Junk(1023) + "\nComNumber=3\n", {.ComNumber = 3}},
         {"1024-character line", common + Junk(1024) + "\nComNumber=3\n", {.ComNumber = 3}},
@@ -146,6 +203,12 @@ std::vector<Case> EdgeCases() {
         {"a value cut at the piece end",
          common + "ComNumber=" + std::string(1012, '0') + "12\n",
          {.ComNumber = 1}},
+        {"a key within the first MiB is found",
+         common + Junk(kSettingsFileMaxBytes - 22) + "\nComNumber=3\n",
+         {.ComNumber = 3}},
+        {"a key cut at the end of the first MiB is not found",
+         common + Junk(kSettingsFileMaxBytes - 16) + "\nComNumber=3\n",
+         {}},
     };
 }
 

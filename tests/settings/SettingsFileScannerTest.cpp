@@ -69,5 +69,31 @@ TEST(SettingsFileScanner, FindsValuesPieceByPiece) {
     }
 }
 
+TEST(SettingsFileScanner, SeesTheFileAsEndingAfterItsByteLimit) {
+    struct Case {
+        const char* what;
+        std::size_t maxBytes;
+        std::optional<std::string> value;
+    };
+    const Case cases[] = {
+        {"the whole file", 1000, "12345"},
+        {"a value cut at the limit", 10, "12"},
+        {"a key cut at the limit", 7, std::nullopt},
+        {"nothing read", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string contents = "[Sec]\nK=12345\n";
+        MemoryFile file(contents);
+        ASSERT_NE(file.get(), nullptr);
+        EXPECT_EQ(FindSettingValue(file.get(), "Sec", "K", kLinePieceSize, c.maxBytes), c.value)
+            << c.what;
+    }
+    // A carriage return that is the last byte within the limit stays: the line feed after it lies
+    // beyond.
+    std::string contents = "[Sec]\nK=ab\r\n";
+    MemoryFile file(contents);
+    EXPECT_EQ(FindSettingValue(file.get(), "Sec", "K", kLinePieceSize, 11), "ab\r");
+}
+
 }  // namespace
 }  // namespace settings

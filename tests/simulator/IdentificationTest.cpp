@@ -104,6 +104,26 @@ TEST_F(IdentificationTest, SupportedMobilesFromTheScenario) {
     EXPECT_EQ(list[2].hardwareId, 0);
 }
 
+TEST_F(IdentificationTest, SupportedMobilesWithoutTheirEnds) {
+    // Reading one entry or one byte past what is checked here would fault on POSIX: each ends at
+    // an inaccessible page.
+    Connect(
+        "supported_mobiles=7:Mini;28:S2\nsupported_mobiles_without_end=5000\n"
+        "model_names_without_end=1\n");
+    const servicelib::SupportedMobile* list = Sim().WGetSupportedMobiles();
+    EXPECT_EQ(list[0].hardwareId, 7);
+    EXPECT_EQ(list[1].hardwareId, 28);
+    for (std::size_t i = 0; i < 5000; ++i) {
+        ASSERT_NE(list[i].hardwareId, 0) << "entry " << i;
+    }
+    for (const std::size_t i : {0, 1, 4999}) {
+        ASSERT_NE(list[i].modelName, nullptr);
+        EXPECT_EQ(strnlen(list[i].modelName, 4096), 4096u) << "a zero in name " << i;
+    }
+    EXPECT_EQ(std::string(list[0].modelName, 4), "Mini");
+    EXPECT_EQ(std::string(list[4999].modelName, 12), "Filler model");
+}
+
 TEST_F(IdentificationTest, EmptySupportedMobilesList) {
     Connect("supported_mobiles=\n");
     EXPECT_EQ(Sim().WGetSupportedMobiles()[0].hardwareId, 0);

@@ -1,10 +1,14 @@
 #include "platform/FileSave.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -62,6 +66,62 @@ int CreateTempFile(const PathParts& parts, mode_t mode, std::string& tempPath) {
 // writing would tell file watchers the file was written).
 bool MayWrite(const std::string& path) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// How long writing to a device or FIFO in place may take: one that takes nothing for this long
+// (a terminal whose output is stopped, a serial line held by flow control, a full FIFO whose
+// reader does not read) counts as a failed write.
+constexpr auto kDeviceWriteBound = std::chrono::seconds(2);
+
+// Writes all bytes to a non-blocking descriptor, waiting for room until `deadline`.
+bool WriteAllBefore(int fd, std::span<const std::uint8_t> bytes,
+                    std::chrono::steady_clock::time_point deadline) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            return false;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        struct pollfd room {
+            fd, POLLOUT, 0
+        };
+        if (::poll(&room, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A terminal keeps written bytes in its output queue until the line has sent them, and closing it
+// waits for that (up to 30 s on a serial port). Waits until `deadline` for the queue to empty;
+// otherwise the bytes are dropped, so that the close does not wait, and the write counts as failed.
+bool DrainTerminalBefore(int fd, std::chrono::steady_clock::time_point deadline) {
+    if (::isatty(fd) == 0) {
+        return true;
+    }
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::tcflush(fd, TCOFLUSH);
+            return false;
+        }
+        ::usleep(10'000);
+    }
 }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -150,8 +210,10 @@ struct FileSaver::State {
     }
 
     bool CommitInPlace(std::span<const std::uint8_t> bytes) {
-        // Unbuffered writes: a device's refusal (ENOSPC on /dev/full) shows in write itself.
-        const bool written = WriteAll(fd, bytes);
+        // Unbuffered writes: a device's refusal (ENOSPC on /dev/full) shows in write itself. The
+        // descriptor stays non-blocking, so a device that takes nothing cannot hold the caller.
+        const auto deadline = std::chrono::steady_clock::now() + kDeviceWriteBound;
+        const bool written = WriteAllBefore(fd, bytes, deadline) && DrainTerminalBefore(fd, deadline);
         return ::close(std::exchange(fd, -1)) == 0 && written;
     }
 
@@ -206,9 +268,7 @@ std::optional<FileSaver> FileSaver::Open(const std::string& path) {
             return std::nullopt;
         }
         struct stat opened {};
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (::fstat(fd, &opened) != 0 || S_ISREG(opened.st_mode) || flags < 0 ||
-            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        if (::fstat(fd, &opened) != 0 || S_ISREG(opened.st_mode)) {
             ::close(fd);  // replaced by a regular file meanwhile: never write one in place
             return std::nullopt;
         }

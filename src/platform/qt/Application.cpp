@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/SyncQueue.h"
@@ -16,6 +17,9 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/SyncWakeup.h"
 #include "platform/qt/TerminationSignals.h"
+
+// After the toolkit's headers, which must not see X11's macros.
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -50,14 +54,48 @@ void OnTerminationSignal() {
     }
 }
 
-// Whether the toolkit can be given a screen: without one it would abort the process. A platform
-// named in QT_QPA_PLATFORM counts, except those that draw nowhere a user could see.
-bool DisplayNamed() {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-        return !platform.startsWith("offscreen") && !platform.startsWith("minimal");
+// Whether an X server answers at DISPLAY, asked as the toolkit's X11 platform asks it (the same
+// library, the same DISPLAY and authority): the toolkit ends the process (abort) when it cannot
+// connect, so it is asked first. A server on another host that does not answer keeps this waiting
+// as long as it would keep the toolkit: the system's bound on connecting.
+bool XServerAnswers() {
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);  // also for a connection in error, which xcb_connect never nulls
+    return answers;
+}
+
+// Why the toolkit's platform cannot start, or an empty text when it can: without a display the
+// toolkit would abort the process instead of letting start-up end in order. A platform named in
+// QT_QPA_PLATFORM is taken as chosen on purpose (tests choose offscreen), except X11, which needs
+// its server.
+std::string DisplayProblem() {
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (!chosen.isEmpty() && !chosen.startsWith("xcb")) {
+        return {};
     }
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (chosen.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return {};
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return "No display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen";
+    }
+    if (!XServerAnswers()) {
+        return "No display: no X server answers at DISPLAY=" + qgetenv("DISPLAY").toStdString() +
+               " (set DISPLAY to a running one, or QT_QPA_PLATFORM=offscreen)";
+    }
+    return {};
+}
+
+// Whether a box shown now would reach a user: a display that answers, not a platform that draws
+// nowhere (offscreen, minimal).
+bool DisplaySeen() {
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (chosen.startsWith("offscreen") || chosen.startsWith("minimal")) {
+        return false;
+    }
+    return DisplayProblem().empty();
 }
 
 // The icon the executable carries as the resources under :/application-icon (one picture per
@@ -93,10 +131,10 @@ void TApplication::Initialize() {
     // Without a display the toolkit would abort the process, leaving the port open; an exception
     // lets start-up shut down in order instead. A platform that draws nowhere (offscreen) is
     // chosen on purpose, by tests.
-    const bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (QCoreApplication::instance() == nullptr && !platformChosen && !DisplayNamed()) {
-        throw std::runtime_error(
-            "No display: set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen");
+    if (QCoreApplication::instance() == nullptr) {
+        if (const std::string problem = DisplayProblem(); !problem.empty()) {
+            throw std::runtime_error(problem);
+        }
     }
     QApplication& app = CreateToolkitApplication();
     // The loop ends only through Terminate, as the main window's close handler decides.
@@ -199,7 +237,7 @@ bool ShowStartupFailure(const std::string& text) {
         responder->MessageBox(text);
         return true;
     }
-    if (QCoreApplication::instance() == nullptr && !DisplayNamed()) {
+    if (QCoreApplication::instance() == nullptr && !DisplaySeen()) {
         return false;
     }
     QApplication& app = CreateToolkitApplication();

@@ -7,10 +7,12 @@ class QObject;
 
 namespace platform::qt {
 
-// Installs handlers for SIGHUP, SIGINT and SIGTERM that only write a byte to a pipe; a socket
-// notifier on the user-interface thread reads it and calls `onSignal` there, from the event loop.
-// Once per process; `parent` owns the notifier. Throws std::system_error when the pipe cannot be
-// created. Unblocks the signals, which HoldTerminationSignals may have held back since start-up.
+// Answers SIGHUP, SIGINT and SIGTERM sent to the process by calling `onSignal` on the
+// user-interface thread, from the event loop: a thread of its own takes them (sigwait) and writes
+// a byte to a pipe that a socket notifier reads. The signals stay blocked in the calling thread
+// and so in every thread started from it later; a thread that unblocks them itself gets a handler
+// that writes to the same pipe. An inherited ignore of SIGHUP or SIGINT is kept. Once per
+// process; `parent` owns the notifier. Throws std::system_error when the pipe cannot be created.
 void InstallTerminationSignals(QObject& parent, void (*onSignal)());
 
 // SIGHUP (the terminal went away), SIGINT and SIGTERM.
