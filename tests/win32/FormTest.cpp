@@ -297,6 +297,59 @@ INSTANTIATE_TEST_SUITE_P(
                       OffScreenCase{"partly past the bottom edge", 206, 900},
                       OffScreenCase{"before the left and top edges", -300, -200}));
 
+// The desktop's face and text colours for one test; the old ones come back afterwards, since the
+// change reaches every program of the session.
+class DesktopColoursSet {
+  public:
+    DesktopColoursSet(COLORREF face, COLORREF text)
+        : savedFace_(GetSysColor(COLOR_BTNFACE)), savedText_(GetSysColor(COLOR_WINDOWTEXT)) {
+        Set(face, text);
+    }
+    ~DesktopColoursSet() { Set(savedFace_, savedText_); }
+    DesktopColoursSet(const DesktopColoursSet&) = delete;
+    DesktopColoursSet& operator=(const DesktopColoursSet&) = delete;
+
+  private:
+    static void Set(COLORREF face, COLORREF text) {
+        const INT elements[] = {COLOR_BTNFACE, COLOR_WINDOWTEXT};
+        const COLORREF colours[] = {face, text};
+        SetSysColors(2, elements, colours);
+    }
+    COLORREF savedFace_;
+    COLORREF savedText_;
+};
+
+class ColourChange : public Form, public ::testing::WithParamInterface<PaletteCase> {};
+
+TEST_P(ColourChange, ChoosesThePaletteAgainAndRepaints) {
+    const PaletteCase& c = GetParam();
+    form.Show();
+    ASSERT_TRUE(win32_test::PumpUntil([&] { return IsWindowVisible(WindowOf(form)) != FALSE; }));
+    const DesktopColoursSet desktop(ToColorRef(c.face), ToColorRef(c.text));
+    const platform::win32::Palette expected = platform::win32::ChoosePalette(c.face, c.text);
+    ASSERT_EQ(c.keepsTheDesktops, expected.face == c.face) << c.desktop;
+    win32_test::PumpFor(200);
+
+    const Painted value =
+        ColoursOf(WindowOf(form), WindowOf(Get<platform::TStaticText>("Value")), WM_CTLCOLORSTATIC);
+    EXPECT_EQ(value.background, ToColorRef(expected.face)) << c.desktop;
+    EXPECT_EQ(value.text, ToColorRef(expected.text)) << c.desktop;
+    const Painted field =
+        ColoursOf(WindowOf(form), WindowOf(Get<platform::TEdit>("Field")), WM_CTLCOLOREDIT);
+    EXPECT_EQ(field.background, RGB(255, 255, 255)) << c.desktop;
+    // The window's own background, painted again in the new face.
+    HDC dc = GetDC(WindowOf(form));
+    const COLORREF background = GetPixel(dc, 4, 4);
+    ReleaseDC(WindowOf(form), dc);
+    EXPECT_EQ(background, ToColorRef(expected.face)) << c.desktop;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, ColourChange,
+    ::testing::Values(PaletteCase{"classic", {212, 208, 200}, {0, 0, 0}, true},
+                      PaletteCase{"dark blue text", {240, 240, 240}, {0, 0, 128}, true},
+                      PaletteCase{"high contrast black", {0, 0, 0}, {255, 255, 255}, false}));
+
 using Chain = std::vector<std::string>;
 
 TEST_F(Form, FocusChainFollowsTheTabPlacesOfEnabledButtonsAndFields) {

@@ -113,6 +113,45 @@ std::vector<Widget*> FormState::TabOrder() const {
     return order;
 }
 
+void TakeDesktopPalette(FormState& form) {
+    const Palette palette =
+        ChoosePalette(SystemColor(COLOR_BTNFACE), SystemColor(COLOR_WINDOWTEXT));
+    HBRUSH face = CreateSolidBrush(ToColorRef(palette.face));
+    HBRUSH field = CreateSolidBrush(ToColorRef(palette.field));
+    if (face == nullptr || field == nullptr) {
+        // Out of GDI objects: the colours in use stay, with the brushes painted in them.
+        if (face != nullptr) {
+            DeleteObject(face);
+        }
+        if (field != nullptr) {
+            DeleteObject(field);
+        }
+        return;
+    }
+    if (form.faceBrush != nullptr) {
+        DeleteObject(form.faceBrush);
+    }
+    if (form.fieldBrush != nullptr) {
+        DeleteObject(form.fieldBrush);
+    }
+    form.palette = palette;
+    form.faceBrush = face;
+    form.fieldBrush = field;
+}
+
+void DesktopColoursChanged(FormState& form) {
+    TakeDesktopPalette(form);
+    // The common controls (the progress bar) keep the system colours they read: a top-level
+    // window hands the change on to them.
+    for (const auto& widget : form.widgets) {
+        if (widget->window != nullptr) {
+            SendMessageW(widget->window, WM_SYSCOLORCHANGE, 0, 0);
+        }
+    }
+    RedrawWindow(form.window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 }  // namespace win32
 
 TForm::TForm(const FormSpec& form, std::span<const ComponentSpec> components)
@@ -122,9 +161,7 @@ TForm::TForm(const FormSpec& form, std::span<const ComponentSpec> components)
     }
     auto state = std::make_unique<FormState>(win32::ScreenDpi());
     state->owner = this;
-    state->palette = win32::ChoosePalette(SystemColor(COLOR_BTNFACE), SystemColor(COLOR_WINDOWTEXT));
-    state->faceBrush = CreateSolidBrush(ToColorRef(state->palette.face));
-    state->fieldBrush = CreateSolidBrush(ToColorRef(state->palette.field));
+    win32::TakeDesktopPalette(*state);
     try {
         CreateWindowOf(*state, form);
         SendMessageW(state->window, WM_SETFONT,
