@@ -46,8 +46,10 @@ for _ in $(seq 100); do
 done
 [ -s "$scratch/display" ] || { cat "$scratch/xvfb.err" >&2; echo "Xvfb did not start" >&2; exit 2; }
 export DISPLAY=":$(head -n 1 "$scratch/display")"
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=../tests/support/own_environment.sh
+. "$(dirname "$0")/../tests/support/own_environment.sh"
+use_own_environment "$scratch/session" || exit 2
+export QT_QPA_PLATFORM=xcb
 unset CORVANE_SIM_SCENARIO CORVANE_SIM_JOURNAL CORVANE_TEST_DRIVER CORVANE_TEST_MESSAGES
 
 # shoot <picture> <program...>: runs the program in the scratch folder until its window has been

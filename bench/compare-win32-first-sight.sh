@@ -52,6 +52,9 @@ done
 [ -s "$scratch/display" ] || { cat "$scratch/xvfb.err" >&2; echo "Xvfb did not start" >&2; exit 2; }
 export DISPLAY=":$(head -n 1 "$scratch/display")"
 unset CORVANE_SIM_SCENARIO CORVANE_SIM_JOURNAL CORVANE_TEST_DRIVER CORVANE_TEST_MESSAGES
+# shellcheck source=../tests/support/own_environment.sh
+. "$repo/tests/support/own_environment.sh"
+use_own_environment "$scratch/session" || exit 2
 
 # The prefix and its server, up before the first picture; Wine's background programs' output
 # must not hold this script's streams open.

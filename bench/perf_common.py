@@ -1,9 +1,15 @@
 """What every measurement shares: logging, the environment of the programs, the private X server."""
 
+import atexit
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "support"))
+from own_environment import use_own_environment  # noqa: E402
 
 
 def log(text):
@@ -15,8 +21,12 @@ def load_average():
 
 
 def clean_environment(extra=None):
-    """Our environment without the simulator's scenario and journal, plus `extra`."""
+    """Our environment without the simulator's scenario and journal, with a home, XDG folders and
+    no session bus of its own (removed when the measurement ends), plus `extra`."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("CORVANE_SIM_")}
+    session = tempfile.mkdtemp(prefix="corvane-bench-session-")
+    atexit.register(shutil.rmtree, session, ignore_errors=True)
+    use_own_environment(env, session)
     env.update(extra or {})
     return env
 

@@ -42,7 +42,7 @@ def measure_idle_cpu(paths, xvfb, work, delay, seconds, fixed_sensors=False):
     write_settings(folder, delay)
     journal = folder / "journal.log"
     extra = {"DISPLAY": xvfb.display, "QT_QPA_PLATFORM": "xcb",
-             "XDG_RUNTIME_DIR": str(work / "xdg-runtime"), "CORVANE_SIM_JOURNAL": str(journal)}
+             "CORVANE_SIM_JOURNAL": str(journal)}
     if fixed_sensors:
         (folder / "scenario.txt").write_text(FIXED_SENSORS)
         extra["CORVANE_SIM_SCENARIO"] = str(folder / "scenario.txt")

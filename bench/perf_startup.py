@@ -64,10 +64,7 @@ def median_interval(values, confidence=0.95):
 def measure_startup(paths, xvfb, work, runs):
     folder = work / "startup"
     write_settings(folder, 0)
-    runtime_dir = work / "xdg-runtime"
-    runtime_dir.mkdir(mode=0o700, exist_ok=True)
-    env = clean_environment({"DISPLAY": xvfb.display, "QT_QPA_PLATFORM": "xcb",
-                             "XDG_RUNTIME_DIR": str(runtime_dir)})
+    env = clean_environment({"DISPLAY": xvfb.display, "QT_QPA_PLATFORM": "xcb"})
     names = list(PROGRAMS)
     samples = {name: [] for name in names}
     # One unmeasured run of each first, so that all start with their files in the page cache.
@@ -149,8 +146,7 @@ def settled_resident(command, folder, env):
 def memory_breakdown(paths, xvfb, work):
     """Where the tool's resident memory differs from the peer's, mapping by mapping, in kB."""
     folder = work / "startup"
-    env = clean_environment({"DISPLAY": xvfb.display, "QT_QPA_PLATFORM": "xcb",
-                             "XDG_RUNTIME_DIR": str(work / "xdg-runtime")})
+    env = clean_environment({"DISPLAY": xvfb.display, "QT_QPA_PLATFORM": "xcb"})
     tool = settled_resident([str(paths["tool"])], folder, env)
     peer = settled_resident([str(paths["peer"])], folder, env)
     own = {str(paths["tool"]): "the tool's executable", str(paths["peer"]): "the peer's executable",
@@ -215,8 +211,7 @@ def instructions_to_mapped(paths, xvfb, work):
     if shutil.which("valgrind") is None or shutil.which("callgrind_control") is None:
         return None
     folder = work / "startup"
-    env = clean_environment({"DISPLAY": xvfb.display, "QT_QPA_PLATFORM": "xcb",
-                             "XDG_RUNTIME_DIR": str(work / "xdg-runtime")})
+    env = clean_environment({"DISPLAY": xvfb.display, "QT_QPA_PLATFORM": "xcb"})
     result = {}
     for name in ("bare", "peer", "tool"):
         title, key = PROGRAMS[name]

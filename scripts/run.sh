@@ -131,6 +131,11 @@ if [ -z "$xvfb_pid" ]; then
 fi
 export QT_QPA_PLATFORM=xcb
 echo "Xvfb on display $DISPLAY"
+# On the private display the tool gets a home, XDG folders and no session bus of its own: the
+# demonstration leaves nothing in the user's home and starts no bus daemon that would outlive it.
+# shellcheck source=../tests/support/own_environment.sh
+. tests/support/own_environment.sh
+use_own_environment "$scratch/session" || fail "cannot make the tool's home and XDG folders"
 
 if [ -f "$demo/corvanetool.ini" ]; then
     mv "$demo/corvanetool.ini" "$scratch/corvanetool.ini"

@@ -34,6 +34,9 @@ import time
 
 from matrix_rows import ROWS
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from own_environment import use_own_environment  # noqa: E402
+
 # Rows that run at the same time.
 WORKERS = 2
 
@@ -223,8 +226,8 @@ def prepare(row, target, copies, folder):
 
     env = {k: v for k, v in os.environ.items()
            if not k.startswith("CORVANE_") and k != "LD_LIBRARY_PATH"}
-    runtime = os.path.join(folder, "runtime")
-    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    # Home, XDG folders and no session bus of the row's own.
+    use_own_environment(env, os.path.join(folder, "session"))
     # In sanitizer builds: leaks at exit inside system libraries are not the tool's.
     suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sanitizers", "lsan.supp")
     env.setdefault("LSAN_OPTIONS", f"suppressions={suppressions}")
@@ -234,7 +237,6 @@ def prepare(row, target, copies, folder):
     native = target.native
     env.update({
         "QT_QPA_PLATFORM": "offscreen",
-        "XDG_RUNTIME_DIR": runtime,
         "CORVANE_SIM_SCENARIO": native(os.path.join(folder, "scenario.txt")),
         "CORVANE_SIM_JOURNAL": native(os.path.join(folder, "journal.txt")),
         "CORVANE_TEST_DRIVER": native(os.path.join(folder, "script.txt")),

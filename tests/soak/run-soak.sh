@@ -22,7 +22,9 @@ if [ ! -x "$tool" ] || [ "$seconds" -lt 10 ]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/corvane-soak-XXXXXX")
-mkdir -m 700 "$work/runtime"
+# shellcheck source=../support/own_environment.sh
+. "$root/tests/support/own_environment.sh"
+use_own_environment "$work/session" || exit 2
 printf '[Common]\nSensorsUpdateDelay=1\n' >"$work/corvanetool.ini"
 cat >"$work/scenario.txt" <<EOF
 flaky_seed=42
@@ -73,7 +75,7 @@ cd "$work" || exit 2
 # The library named, not found through the run path (see the fault matrix); in sanitizer builds,
 # leaks at exit inside system libraries are not the tool's.
 env LD_LIBRARY_PATH="$build" LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/sanitizers/lsan.supp}" \
-    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" \
+    QT_QPA_PLATFORM=offscreen \
     CORVANE_SIM_SCENARIO="$work/scenario.txt" CORVANE_SIM_JOURNAL="$work/journal.txt" \
     CORVANE_TEST_DRIVER="$work/script.txt" CORVANE_TEST_MESSAGES="$work/messages.txt" \
     "$tool" 2>"$work/stderr.txt" &

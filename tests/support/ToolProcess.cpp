@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/Environment.h"
+
 extern char** environ;
 
 namespace testsupport {
@@ -25,6 +27,12 @@ ToolProcess::ToolProcess(const std::filesystem::path& executable,
         if (equals != std::string::npos) {
             merged[text.substr(0, equals)] = text.substr(equals + 1);
         }
+    }
+    for (const std::string& name : DesktopSessionVariables()) {
+        merged.erase(name);
+    }
+    for (const auto& [key, value] : OwnEnvironment(session_.Path())) {
+        merged[key] = value;
     }
     merged.emplace("QT_QPA_PLATFORM", "offscreen");
     for (const auto& [key, value] : environment) {
@@ -101,7 +109,10 @@ bool ToolProcess::Running() {
     if (pid_ <= 0) {
         return false;
     }
-    return waitpid(pid_, nullptr, WNOHANG | WNOWAIT) == 0;
+    // Looks without reaping, so that Wait still sees the exit status (waitpid takes no WNOWAIT).
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
 }
 
 ToolRun ToolProcess::Wait(std::chrono::milliseconds timeout) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/BuildDir.h"
+#include "support/TempDir.h"
 
 namespace testsupport {
 
@@ -20,6 +21,8 @@ class ToolProcess {
 public:
     // Starts `executable` in `workingDir` with the extra environment (on top of ours; a value of
     // "\x01unset" removes the variable). Qt runs offscreen unless the caller sets QT_QPA_PLATFORM.
+    // The process gets an environment of its own under SessionFolder() (OwnEnvironment: home,
+    // XDG folders, no session bus) unless the extra environment says otherwise.
     ToolProcess(const std::filesystem::path& executable, const std::filesystem::path& workingDir,
                 const std::map<std::string, std::string>& environment);
     ~ToolProcess();  // kills the process if it still runs
@@ -30,8 +33,11 @@ public:
     // Waits for the end; kills the process and reports exitCode -1 after the timeout.
     ToolRun Wait(std::chrono::milliseconds timeout);
     bool Running();
+    // Holds the process's home and XDG folders; removed with this object.
+    const std::filesystem::path& SessionFolder() const { return session_.Path(); }
 
 private:
+    TempDir session_;
     int pid_ = -1;
     int stderrFd_ = -1;
     std::string stderrText_;

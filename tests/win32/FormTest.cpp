@@ -6,6 +6,7 @@
 #include "Win32Test.h"
 #include "platform/win32/Fonts.h"
 #include "platform/win32/Palette.h"
+#include "platform/win32/Placement.h"
 
 namespace {
 
@@ -191,6 +192,163 @@ INSTANTIATE_TEST_SUITE_P(
                       PaletteCase{"high contrast black", {0, 0, 0}, {255, 255, 255}, false},
                       PaletteCase{"light grey text", {240, 240, 240}, {160, 160, 160}, false},
                       PaletteCase{"mid grey face", {128, 128, 128}, {0, 0, 0}, false}));
+
+struct WorkAreaCase {
+    const char* screen;
+    TRect window;    // outer rectangle at its designed place
+    TRect workArea;  // of the monitor it is on
+    TRect placed;
+};
+
+class WorkAreaPlace : public ::testing::TestWithParam<WorkAreaCase> {};
+
+TEST_P(WorkAreaPlace, MovesTheWindowWholeIntoTheWorkAreaWithoutShrinkingIt) {
+    const WorkAreaCase& c = GetParam();
+    EXPECT_EQ(platform::win32::PlaceInWorkArea(c.window, c.workArea), c.placed) << c.screen;
+}
+
+// The window's outer size at 100 % is 559 x 530; at 125 % about 707 x 670, at 175 % 990 x 930.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WorkAreaPlace,
+    ::testing::Values(
+        WorkAreaCase{"1920x1080 at 100 %, task bar below: fits",
+                     {206, 111, 559, 530},
+                     {0, 0, 1920, 1040},
+                     {206, 111, 559, 530}},
+        WorkAreaCase{"1366x768 at 125 %, task bar below: up",
+                     {258, 139, 707, 670},
+                     {0, 0, 1366, 728},
+                     {258, 58, 707, 670}},
+        WorkAreaCase{"1920x1080 at 175 %, task bar below: up",
+                     {361, 194, 990, 930},
+                     {0, 0, 1920, 1032},
+                     {361, 102, 990, 930}},
+        WorkAreaCase{"1024x600 netbook, task bar below: up",
+                     {206, 111, 559, 530},
+                     {0, 0, 1024, 570},
+                     {206, 40, 559, 530}},
+        WorkAreaCase{"800x600 at 125 %: left and up",
+                     {258, 139, 707, 670},
+                     {0, 0, 800, 560},
+                     {93, 0, 707, 670}},
+        WorkAreaCase{"task bar on the left, wider than the designed left edge: right",
+                     {206, 111, 559, 530},
+                     {300, 0, 1620, 1080},
+                     {300, 111, 559, 530}},
+        WorkAreaCase{"task bar on top, lower than the designed top edge: down",
+                     {206, 111, 559, 530},
+                     {0, 150, 1280, 874},
+                     {206, 150, 559, 530}},
+        WorkAreaCase{"a monitor left of the primary one: negative places",
+                     {-100, 111, 559, 530},
+                     {-1280, 0, 1280, 984},
+                     {-559, 111, 559, 530}},
+        WorkAreaCase{"larger than the work area both ways: top-left corner at its corner",
+                     {258, 139, 707, 670},
+                     {0, 30, 640, 450},
+                     {0, 30, 707, 670}},
+        WorkAreaCase{
+            "exactly the work area's size", {10, 10, 559, 530}, {0, 0, 559, 530}, {0, 0, 559, 530}},
+        WorkAreaCase{"no work area known: stays",
+                     {206, 111, 559, 530},
+                     {0, 0, 0, 0},
+                     {206, 111, 559, 530}}));
+
+TRect WorkAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
+struct OffScreenCase {
+    const char* where;
+    int left;  // the designed outer corner, at 96 dots per inch
+    int top;
+};
+
+class OffScreenDesign : public win32_test::ApplicationTest,
+                        public ::testing::WithParamInterface<OffScreenCase> {};
+
+TEST_P(OffScreenDesign, WindowLiesWholeInsideTheWorkAreaOfItsMonitor) {
+    const OffScreenCase& c = GetParam();
+    const platform::FormSpec spec{"Off Screen", c.left, c.top,
+                                  553,          505,    {"", 11, false, false, {}}};
+    platform::TForm form(spec, platform_test::kSmallFormTable);
+    HWND window = WindowOf(form);
+    RECT outer;
+    GetWindowRect(window, &outer);
+    const TRect work = WorkAreaOf(window);
+    EXPECT_GE(outer.left, work.left) << c.where;
+    EXPECT_GE(outer.top, work.top) << c.where;
+    EXPECT_LE(outer.right, work.left + work.width) << c.where;
+    EXPECT_LE(outer.bottom, work.top + work.height) << c.where;
+    // Moved, not shrunk.
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, Scaled(form, 553)) << c.where;
+    EXPECT_EQ(client.bottom, Scaled(form, 505)) << c.where;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesignedPlaces, OffScreenDesign,
+    ::testing::Values(OffScreenCase{"past the right and bottom edges", 3000, 2400},
+                      OffScreenCase{"partly past the bottom edge", 206, 900},
+                      OffScreenCase{"before the left and top edges", -300, -200}));
+
+// The desktop's face and text colours for one test; the old ones come back afterwards, since the
+// change reaches every program of the session.
+class DesktopColoursSet {
+  public:
+    DesktopColoursSet(COLORREF face, COLORREF text)
+        : savedFace_(GetSysColor(COLOR_BTNFACE)), savedText_(GetSysColor(COLOR_WINDOWTEXT)) {
+        Set(face, text);
+    }
+    ~DesktopColoursSet() { Set(savedFace_, savedText_); }
+    DesktopColoursSet(const DesktopColoursSet&) = delete;
+    DesktopColoursSet& operator=(const DesktopColoursSet&) = delete;
+
+  private:
+    static void Set(COLORREF face, COLORREF text) {
+        const INT elements[] = {COLOR_BTNFACE, COLOR_WINDOWTEXT};
+        const COLORREF colours[] = {face, text};
+        SetSysColors(2, elements, colours);
+    }
+    COLORREF savedFace_;
+    COLORREF savedText_;
+};
+
+class ColourChange : public Form, public ::testing::WithParamInterface<PaletteCase> {};
+
+TEST_P(ColourChange, ChoosesThePaletteAgainAndRepaints) {
+    const PaletteCase& c = GetParam();
+    form.Show();
+    ASSERT_TRUE(win32_test::PumpUntil([&] { return IsWindowVisible(WindowOf(form)) != FALSE; }));
+    const DesktopColoursSet desktop(ToColorRef(c.face), ToColorRef(c.text));
+    const platform::win32::Palette expected = platform::win32::ChoosePalette(c.face, c.text);
+    ASSERT_EQ(c.keepsTheDesktops, expected.face == c.face) << c.desktop;
+    win32_test::PumpFor(200);
+
+    const Painted value =
+        ColoursOf(WindowOf(form), WindowOf(Get<platform::TStaticText>("Value")), WM_CTLCOLORSTATIC);
+    EXPECT_EQ(value.background, ToColorRef(expected.face)) << c.desktop;
+    EXPECT_EQ(value.text, ToColorRef(expected.text)) << c.desktop;
+    const Painted field =
+        ColoursOf(WindowOf(form), WindowOf(Get<platform::TEdit>("Field")), WM_CTLCOLOREDIT);
+    EXPECT_EQ(field.background, RGB(255, 255, 255)) << c.desktop;
+    // The window's own background, painted again in the new face.
+    HDC dc = GetDC(WindowOf(form));
+    const COLORREF background = GetPixel(dc, 4, 4);
+    ReleaseDC(WindowOf(form), dc);
+    EXPECT_EQ(background, ToColorRef(expected.face)) << c.desktop;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, ColourChange,
+    ::testing::Values(PaletteCase{"classic", {212, 208, 200}, {0, 0, 0}, true},
+                      PaletteCase{"dark blue text", {240, 240, 240}, {0, 0, 128}, true},
+                      PaletteCase{"high contrast black", {0, 0, 0}, {255, 255, 255}, false}));
 
 using Chain = std::vector<std::string>;
 

@@ -10,13 +10,27 @@
 #       <state-dir>/prefix (created with <wine> on first use)
 #   display.sh stop <state-dir>
 #       ends the Wine server, openbox and Xvfb
-#   display.sh run <state-dir> -- <emulator...> <program> [args...]
+#   display.sh run <state-dir> [--proof] -- <emulator...> <program> [args...]
 #       with a started display: runs the program with <wine> in that prefix on that display;
-#       without one (test discovery at build time, which shows no window): runs
+#       with --proof through cmake/wine/run-under-wine.sh --attach, which fails the run unless
+#       the display's server answers and the program proves that it ran (a test program: the
+#       tool itself writes no proof, the fault matrix checks its runs its own way); without a
+#       display (test discovery, which runs before the fixture): runs
 #       <emulator...> <program> [args...] as the build would
+#
+# The server is the one this script started, persistent until stop: a server that Wine starts by
+# itself (Debian's gives it no persistence) would end whenever its last program ends, and a test
+# starting at that moment would meet a server on its way out. Every Wine process here runs without
+# TMPDIR, under which Debian's Wine looks for the prefix's server (another TMPDIR, another
+# server). Xvfb, openbox, the server and its background programs have a home, XDG folders and no
+# session bus of their own (<state-dir>/session).
 #
 # Exit codes: those of the program for run; 0 or 1 for start and stop.
 set -uo pipefail
+unset TMPDIR
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=../support/own_environment.sh
+. "$here/../support/own_environment.sh"
 
 command="${1:-}"
 state="${2:-}"
@@ -41,6 +55,11 @@ stop_wine_server() {
 
 case "$command" in
     run)
+        proof=0
+        if [ "${1:-}" = "--proof" ]; then
+            proof=1
+            shift
+        fi
         [ "${1:-}" = "--" ] && shift
         if [ -s "$state/display" ] && [ -s "$state/wine" ]; then
             DISPLAY="$(cat "$state/display")"
@@ -52,6 +71,9 @@ case "$command" in
             while [ $# -gt 0 ] && [[ "$1" != *.exe ]]; do
                 shift
             done
+            if [ $proof -eq 1 ]; then
+                exec "$here/../../cmake/wine/run-under-wine.sh" --attach "$wine" "$WINEPREFIX" "$@"
+            fi
             exec "$wine" "$@"
         fi
         exec "$@"
@@ -81,6 +103,7 @@ if [ -z "$wine" ]; then
 fi
 mkdir -p "$state"
 "$0" stop "$state"
+use_own_environment "$state/session" || { echo "cannot make $state/session" >&2; exit 1; }
 echo "$wine" >"$state/wine"
 
 # A display number drawn from 100..999, away from the low numbers that other servers take first;
@@ -140,9 +163,26 @@ if [ ! -f "$state/prefix/.ready" ]; then
     fi
     touch "$state/prefix/.ready"
 fi
-wineserver -p </dev/null >/dev/null 2>&1
+# Our own server, persistent: exit status 2 means that another one still holds the prefix's
+# lock (one that Wine started by itself, on its way out): wait for its end and start ours.
+for attempt in 1 2 3; do
+    wineserver -p </dev/null >/dev/null 2>&1
+    status=$?
+    [ $status -eq 2 ] || break
+    timeout 30 wineserver -w </dev/null >/dev/null 2>&1
+done
+if [ $status -ne 0 ]; then
+    echo "the Wine server of $WINEPREFIX did not start (exit status $status)" >&2
+    "$0" stop "$state"
+    exit 1
+fi
 # The prefix's services (services.exe, winedevice.exe, ...) start with the first program and
 # would inherit that test's output pipe, which CTest then waits on: start them here, detached.
 "$wine" wineboot </dev/null >/dev/null 2>&1
+if ! python3 "$here/../../cmake/wine/wine_server.py" answers "$WINEPREFIX"; then
+    echo "the Wine server of $WINEPREFIX does not answer" >&2
+    "$0" stop "$state"
+    exit 1
+fi
 echo "display $DISPLAY with openbox, Wine prefix $WINEPREFIX"
 exit 0

@@ -59,11 +59,9 @@ for program in Xvfb openbox xdotool xwininfo xprop import convert; do
     command -v "$program" >/dev/null || fail "$program is not installed (scripts/setup.sh)"
 done
 
-export QT_QPA_PLATFORM=xcb HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-unset WAYLAND_DISPLAY CORVANE_SIM_SCENARIO CORVANE_TEST_DRIVER QT_QPA_PLATFORMTHEME GTK_THEME \
-    XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+use_own_environment "$work/session" || fail "cannot make the test's home and XDG folders"
+export QT_QPA_PLATFORM=xcb
+unset CORVANE_SIM_SCENARIO CORVANE_TEST_DRIVER QT_QPA_PLATFORMTHEME GTK_THEME
 start_xvfb
 start_openbox
 
@@ -156,9 +154,12 @@ xdotool key Return
 wait_tool_end 15
 [ "$status" -eq 0 ] || fail "Enter on Exit ended the tool with exit code $status"
 [[ "$(tail -n 1 "$desk/journal.log")" =~ ^[0-9]+\ WComClose\  ]] || fail "the port was not closed last"
-leftovers="$(find "$HOME" -path "$HOME/.cache/fontconfig" -prune -o -type f -print)"
-[ -z "$leftovers" ] || fail "files left in the home folder: $leftovers"
-echo "Tab and Enter: Exit pressed, exit code 0; nothing left in the home folder"
+# The home folder and the XDG folders as the tool found them, but for the font cache (fontconfig's,
+# not the tool's).
+leftovers="$(find "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME" \
+    -path "$XDG_CACHE_HOME/fontconfig" -prune -o -type f -print)"
+[ -z "$leftovers" ] || fail "files left in the home or XDG folders: $leftovers"
+echo "Tab and Enter: Exit pressed, exit code 0; nothing left in the home or XDG folders"
 
 # ---- 4. closed while the library is busy
 busy="$work/busy"

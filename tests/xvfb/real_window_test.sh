@@ -68,8 +68,9 @@ done
 . "$here/x_session.sh"
 find_xlib_python "to press the close box"
 
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" CORVANE_SIM_JOURNAL="$journal"
-unset WAYLAND_DISPLAY CORVANE_SIM_SCENARIO QT_QPA_PLATFORMTHEME GTK_THEME
+use_own_environment "$work/session" || fail "cannot make the test's home and XDG folders"
+export QT_QPA_PLATFORM=xcb CORVANE_SIM_JOURNAL="$journal"
+unset CORVANE_SIM_SCENARIO QT_QPA_PLATFORMTHEME GTK_THEME
 case "$desktop" in
 light) ;;
 dark)

@@ -83,6 +83,11 @@ DISPLAY="$(cat "$state/display")"
 wine="$(cat "$state/wine")"
 WINEDEBUG=-all
 export DISPLAY WINEDEBUG
+# The Wine processes find the prefix's server where the display's do: Debian's Wine looks under
+# TMPDIR (tests/win32/display.sh). Their home and XDG folders are the test's own.
+unset TMPDIR
+use_own_environment "$work/session" || fail "cannot make the test's home and XDG folders"
+server_answers() { python3 "$here/../../cmake/wine/wine_server.py" answers "$WINEPREFIX"; }
 scale() { echo $((($1 * dpi + 48) / 96)); }  # MulDiv(length, dpi, 96) for positive lengths
 
 # Starts a program detached from our output (and so from CTest's pipe) and from the terminal.
@@ -90,6 +95,7 @@ detached() { setsid --wait "$@" </dev/null >/dev/null 2>&1; }
 
 if [ "$dpi" = 96 ]; then
     export WINEPREFIX="$state/prefix"
+    server_answers || fail "the display's Wine server does not answer (display.sh start)"
 else
     [ -n "$own_prefix" ] && [ -n "$reference" ] || fail "a DPI of $dpi needs a prefix of its own"
     [ -s "$reference" ] || fail "no picture at 96 DPI ($reference) to compare the texts with"
@@ -100,6 +106,9 @@ else
         rm -rf "$WINEPREFIX"
         made=$SECONDS
         WINEDLLOVERRIDES="mscoree=;mshtml=" detached "$wine" wineboot --init
+        # The server that wineboot started ends with it; the next program must not meet it on
+        # its way out.
+        detached wineserver -w
         detached "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
             /d "$dpi" /f
         detached wineserver -w
@@ -108,9 +117,10 @@ else
         touch "$WINEPREFIX/.ready-$dpi"
         echo "made the Wine prefix $WINEPREFIX at $dpi DPI in $((SECONDS - made)) s"
     fi
-    detached wineserver -p
+    detached wineserver -p || fail "the Wine server of $WINEPREFIX did not start"
     started_server=1
     detached "$wine" wineboot
+    server_answers || fail "the Wine server of $WINEPREFIX does not answer"
 fi
 
 printf '[Common]\r\nSensorsUpdateDelay=0\r\n' >"$work/corvanetool.ini"

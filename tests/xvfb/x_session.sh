@@ -1,6 +1,11 @@
 # Shared by the tests that drive the tool's real window on a private X server. Sourced; the caller
 # defines `work` (its scratch folder), `fail` (reports and exits) and `tool_pid` (empty while no
-# tool runs), and stops what it started (Xvfb: $xvfb_pid, the window manager: $wm_pid).
+# tool runs), and stops what it started (Xvfb: $xvfb_pid, the window manager: $wm_pid). The caller
+# gives the tool an environment of its own with use_own_environment (own_environment.sh, sourced
+# here).
+
+# shellcheck source=../support/own_environment.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/own_environment.sh"
 
 xvfb_pid=""
 wm_pid=""
@@ -52,9 +57,11 @@ start_xvfb() {
 # the client as a window manager sends them and keyboard focus follows the active window.
 start_openbox() {
     command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh)"
-    # Its own home, so that what it keeps there is not taken for the tool's.
-    mkdir -p "$work/openbox-home"
-    HOME="$work/openbox-home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    # Its own home and XDG folders, so that what it keeps there is not taken for the tool's.
+    (
+        use_own_environment "$work/openbox-session" || exit 1
+        exec openbox --sm-disable
+    ) >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     wm_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
     wait_for 20 wm_running || fail "openbox did not start"

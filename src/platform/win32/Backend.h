@@ -53,4 +53,11 @@ void MarkCloseRequested();
 // with only that button) would.
 void DismissOpenModals();
 
+// Chooses the form's palette from the desktop's colours as they are now (ChoosePalette) and makes
+// its brushes anew; the old brushes are deleted. Form.cpp.
+void TakeDesktopPalette(FormState& form);
+// The desktop's colours or theme changed (WM_SYSCOLORCHANGE, WM_THEMECHANGED): the palette is
+// chosen again, the child controls are told, and the whole window is painted anew.
+void DesktopColoursChanged(FormState& form);
+
 }  // namespace platform::win32

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/win32/Backend.h"
 #include "platform/win32/ComponentFactory.h"
+#include "platform/win32/Placement.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
@@ -50,15 +51,33 @@ void ArrangeTabOrder(const FormState& form) {
     }
 }
 
+// The outer rectangle `designed` moved into the work area of the monitor it lies on, or is
+// nearest to: a small or scaled screen, or a task bar, must not hide part of a window that cannot
+// be resized. (MonitorFromRect and GetMonitorInfoW exist on every supported system.)
+TRect PlacedOnItsMonitor(const TRect& designed) {
+    const RECT area{designed.left, designed.top, designed.left + designed.width,
+                    designed.top + designed.height};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    HMONITOR handle = MonitorFromRect(&area, MONITOR_DEFAULTTONEAREST);
+    if (handle == nullptr || !GetMonitorInfoW(handle, &monitor)) {
+        return designed;
+    }
+    const RECT& work = monitor.rcWork;
+    return win32::PlaceInWorkArea(
+        designed, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+}
+
 void CreateWindowOf(FormState& form, const FormSpec& design) {
     RECT outer{0, 0, form.Scale(design.clientWidth), form.Scale(design.clientHeight)};
     AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
+    const TRect place = PlacedOnItsMonitor({form.Scale(design.left), form.Scale(design.top),
+                                            outer.right - outer.left, outer.bottom - outer.top});
     const std::wstring caption = win32::Widen(design.caption != nullptr ? design.caption : "");
     // The form's state travels in the creation parameters; the window procedure keeps it from
     // WM_NCCREATE on, and answers nothing of its own until `form.window` is set.
-    HWND window = CreateWindowExW(kFormExStyle, win32::FormClassName(), caption.c_str(),
-                                  kFormStyle, form.Scale(design.left), form.Scale(design.top),
-                                  outer.right - outer.left, outer.bottom - outer.top, nullptr,
+    HWND window = CreateWindowExW(kFormExStyle, win32::FormClassName(), caption.c_str(), kFormStyle,
+                                  place.left, place.top, place.width, place.height, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), &form);
     if (window == nullptr) {
         throw std::runtime_error("Cannot create the window of a form");
@@ -94,6 +113,45 @@ std::vector<Widget*> FormState::TabOrder() const {
     return order;
 }
 
+void TakeDesktopPalette(FormState& form) {
+    const Palette palette =
+        ChoosePalette(SystemColor(COLOR_BTNFACE), SystemColor(COLOR_WINDOWTEXT));
+    HBRUSH face = CreateSolidBrush(ToColorRef(palette.face));
+    HBRUSH field = CreateSolidBrush(ToColorRef(palette.field));
+    if (face == nullptr || field == nullptr) {
+        // Out of GDI objects: the colours in use stay, with the brushes painted in them.
+        if (face != nullptr) {
+            DeleteObject(face);
+        }
+        if (field != nullptr) {
+            DeleteObject(field);
+        }
+        return;
+    }
+    if (form.faceBrush != nullptr) {
+        DeleteObject(form.faceBrush);
+    }
+    if (form.fieldBrush != nullptr) {
+        DeleteObject(form.fieldBrush);
+    }
+    form.palette = palette;
+    form.faceBrush = face;
+    form.fieldBrush = field;
+}
+
+void DesktopColoursChanged(FormState& form) {
+    TakeDesktopPalette(form);
+    // The common controls (the progress bar) keep the system colours they read: a top-level
+    // window hands the change on to them.
+    for (const auto& widget : form.widgets) {
+        if (widget->window != nullptr) {
+            SendMessageW(widget->window, WM_SYSCOLORCHANGE, 0, 0);
+        }
+    }
+    RedrawWindow(form.window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 }  // namespace win32
 
 TForm::TForm(const FormSpec& form, std::span<const ComponentSpec> components)
@@ -103,9 +161,7 @@ TForm::TForm(const FormSpec& form, std::span<const ComponentSpec> components)
     }
     auto state = std::make_unique<FormState>(win32::ScreenDpi());
     state->owner = this;
-    state->palette = win32::ChoosePalette(SystemColor(COLOR_BTNFACE), SystemColor(COLOR_WINDOWTEXT));
-    state->faceBrush = CreateSolidBrush(ToColorRef(state->palette.face));
-    state->fieldBrush = CreateSolidBrush(ToColorRef(state->palette.field));
+    win32::TakeDesktopPalette(*state);
     try {
         CreateWindowOf(*state, form);
         SendMessageW(state->window, WM_SETFONT,

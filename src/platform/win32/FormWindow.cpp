@@ -134,6 +134,10 @@ LRESULT HandleMessage(FormState& form, HWND window, UINT message, WPARAM wParam,
         case WM_ACTIVATE:
             OnActivate(form, wParam);
             return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_THEMECHANGED:
+            DesktopColoursChanged(form);
+            return 0;
         case WM_SETFOCUS:
             // The form itself has nothing to type into: the focus goes on to a control.
             if (HWND target = form.lastFocus != nullptr && IsWindow(form.lastFocus)
