@@ -19,10 +19,11 @@
 // folder's inherited security, not the old file's. A symbolic link is resolved first, as on POSIX.
 //
 // Any other existing target (a device such as /dev/null, NUL or COM1, a FIFO with a reader, a
-// pipe) is written in place, never renamed over, and every failed write or close is reported. On
-// POSIX such a write never waits more than about 2 s: a device or FIFO that takes nothing for that
-// long (a terminal whose output is stopped, a full FIFO) fails the Commit, and bytes a terminal
-// has not sent by then are dropped, so that closing it does not wait either.
+// pipe) is written in place, never renamed over, and every failed write or close is reported. Such
+// a write never waits more than about 2 s: a device, FIFO or pipe that takes nothing for that long
+// (a terminal or serial port whose output is stopped, a full FIFO, a pipe whose reader does not
+// read) fails the Commit. On POSIX, bytes a terminal has not sent by then are dropped, so that
+// closing it does not wait either; on Windows the write still pending is cancelled.
 //
 // A new file that must never replace anything (OpenNew) takes the same path, but its temporary file
 // is put in place only while the name is still free: on POSIX as a hard link (or a rename that

@@ -111,9 +111,7 @@ class WineTarget(LinuxTarget):
     library_places = "folder on the PATH."
     line_end = b"\r\n"  # the run log is a text file of the system it runs on
     lacks = {"signals": "POSIX signals: a Windows program has no handler for them, and Wine "
-                        "ends it at once on SIGTERM or SIGHUP (no WComClose)",
-             "bounded device writes": "the Windows build's save writes a device in place with no "
-                                      "bound on the wait yet (win32/FileSave.cpp)"}
+                        "ends it at once on SIGTERM or SIGHUP (no WComClose)"}
 
     def __init__(self, build, state):
         super().__init__(build)

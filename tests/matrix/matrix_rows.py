@@ -700,7 +700,6 @@ ROWS = [
         checks=[fields_are(["0"] * 10)]),
     Row("Write File: a terminal whose output is stopped", scenario="present=0\n",
         setup=terminal("tty.blk", stopped=True), timeout=10, messages=[WRITE_FILE],
-        needs=("bounded device writes",),
         script="dialog {dir}/tty.blk\nafter 300 click WriteFileButton\nafter 0 close\n",
         checks=[ended_within(6)]),
     # A library whose list of supported mobiles has no end, nor its names their zeros: each is

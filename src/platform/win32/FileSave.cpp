@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/WidePath.h"
 
@@ -118,6 +120,100 @@ bool WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
         done += n;
     }
     return true;
+}
+
+// How long writing to a device in place may take: one that takes nothing for this long (a serial
+// port held by flow control, a pipe whose reader does not read) counts as a failed write.
+constexpr DWORD kDeviceWriteBoundMs = 2000;
+// How long a write that was cancelled is waited for: a driver finishes a cancelled request at
+// once, but one that does not must not hold the caller either.
+constexpr DWORD kCancelledWriteWaitMs = 500;
+
+// One overlapped write to a device, with its own copy of the bytes. The system writes into the
+// OVERLAPPED and may read the bytes until the request has finished, so an object whose request
+// did not finish even after it was cancelled must be leaked (Stuck) rather than freed while the
+// driver still uses it.
+class DeviceWrite {
+  public:
+    enum class Result { Written, Failed, Stuck };
+
+    explicit DeviceWrite(std::span<const std::uint8_t> bytes) : bytes_(bytes.begin(), bytes.end()) {
+        overlapped_.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    }
+    DeviceWrite(const DeviceWrite&) = delete;
+    DeviceWrite& operator=(const DeviceWrite&) = delete;
+    ~DeviceWrite() {
+        if (overlapped_.hEvent != nullptr) {
+            ::CloseHandle(overlapped_.hEvent);
+        }
+    }
+
+    // Writes everything to `file`, opened with FILE_FLAG_OVERLAPPED, by `deadline` (a
+    // GetTickCount value). Call from one thread: CancelIo cancels only the calling thread's
+    // requests.
+    Result WriteBefore(HANDLE file, DWORD deadline) {
+        if (overlapped_.hEvent == nullptr) {
+            return Result::Failed;
+        }
+        std::size_t done = 0;
+        while (done < bytes_.size()) {
+            overlapped_.Internal = 0;
+            overlapped_.InternalHigh = 0;
+            overlapped_.Offset = 0;  // devices and pipes have no position
+            overlapped_.OffsetHigh = 0;
+            const DWORD wanted =
+                static_cast<DWORD>(std::min<std::size_t>(bytes_.size() - done, 1u << 30));
+            DWORD n = 0;
+            if (!::WriteFile(file, bytes_.data() + done, wanted, &n, &overlapped_)) {
+                if (::GetLastError() != ERROR_IO_PENDING) {
+                    return Result::Failed;
+                }
+                const Result pending = Finish(file, deadline, n);
+                if (pending != Result::Written) {
+                    return pending;
+                }
+            }
+            if (n == 0) {
+                return Result::Failed;
+            }
+            done += n;
+        }
+        return Result::Written;
+    }
+
+  private:
+    // Waits for the pending request until `deadline`, then cancels it and waits for it to end;
+    // fills `n` with the count written when it succeeded.
+    Result Finish(HANDLE file, DWORD deadline, DWORD& n) {
+        // Unsigned difference: right across GetTickCount's wrap; a deadline passed gives no wait.
+        const DWORD left = deadline - ::GetTickCount();
+        if (::WaitForSingleObject(overlapped_.hEvent, left > kDeviceWriteBoundMs ? 0 : left) !=
+            WAIT_OBJECT_0) {
+            ::CancelIo(file);
+            if (::WaitForSingleObject(overlapped_.hEvent, kCancelledWriteWaitMs) != WAIT_OBJECT_0) {
+                return Result::Stuck;
+            }
+        }
+        // A request that ended as it was cancelled counts with what it wrote; a cancelled one
+        // fails (ERROR_OPERATION_ABORTED).
+        return ::GetOverlappedResult(file, &overlapped_, &n, FALSE) ? Result::Written
+                                                                    : Result::Failed;
+    }
+
+    std::vector<std::uint8_t> bytes_;
+    OVERLAPPED overlapped_{};
+};
+
+// Writes all bytes to a device opened with FILE_FLAG_OVERLAPPED; false when it failed or took
+// nothing for kDeviceWriteBoundMs.
+bool WriteDevice(HANDLE file, std::span<const std::uint8_t> bytes) {
+    auto write = std::make_unique<DeviceWrite>(bytes);
+    const DeviceWrite::Result result =
+        write->WriteBefore(file, ::GetTickCount() + kDeviceWriteBoundMs);
+    if (result == DeviceWrite::Result::Stuck) {
+        static_cast<void>(write.release());  // still in the driver's hands: leaked on purpose
+    }
+    return result == DeviceWrite::Result::Written;
 }
 
 using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
@@ -248,8 +344,9 @@ struct FileSaver::State {
     }
 
     bool CommitInPlace(std::span<const std::uint8_t> bytes) {
-        // Unbuffered: a device's refusal shows in WriteFile itself.
-        const bool written = WriteAll(file, bytes);
+        // Unbuffered: a device's refusal shows in WriteFile itself. The device was opened for
+        // overlapped writes, so a device that takes nothing cannot hold the caller.
+        const bool written = WriteDevice(file, bytes);
         return ::CloseHandle(std::exchange(file, INVALID_HANDLE_VALUE)) && written;
     }
 
@@ -299,7 +396,7 @@ std::optional<FileSaver> FileSaver::Open(const std::string& path) {
             probe.Close();
             Handle device(::CreateFileW(wide->c_str(), GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr));
             if (!device.Valid() || ::GetFileType(device.Get()) == FILE_TYPE_DISK) {
                 return std::nullopt;  // replaced by a file meanwhile: never write one in place
             }
