@@ -20,19 +20,31 @@ std::atomic<std::size_t> gLastEntered{0};
 // Set by WComClose, cleared by a successful WComOpen; read on entry by every call.
 std::atomic<bool> gPortClosed{false};
 
+// The calls of this thread inside the library, and the innermost one's index.
+thread_local int tCallsInside = 0;
+thread_local std::size_t tInnermost = 0;
+
 std::string Stamp() {
     return std::to_string(NowMs()) + ' ';
 }
 
 }  // namespace
 
-CallGuard::CallGuard(EntryPoint entryPoint) {
+CallGuard::CallGuard(EntryPoint entryPoint) : outer_(tInnermost) {
     const int before = gCallsInside.fetch_add(1);
     const std::size_t other = gLastEntered.exchange(IndexOf(entryPoint));
-    if (before > 0) {
+    if (tCallsInside > 0) {
+        Recorder().Record(Stamp() + "NESTED " + std::string(NameOf(entryPoint)) +
+                          " entered inside " + std::string(kEntryPointNames[tInnermost]) +
+                          " on the same thread");
+    }
+    // Calls inside beyond this thread's own: another thread's.
+    if (before > tCallsInside) {
         Recorder().Record(Stamp() + "CONCURRENT " + std::string(NameOf(entryPoint)) +
                           " entered while " + std::string(kEntryPointNames[other]) + " is inside");
     }
+    ++tCallsInside;
+    tInnermost = IndexOf(entryPoint);
     if (entryPoint != EntryPoint::WComOpen && gPortClosed.load()) {
         Recorder().Record(Stamp() + "AFTER-CLOSE " + std::string(NameOf(entryPoint)) +
                           " called after WComClose");
@@ -40,6 +52,8 @@ CallGuard::CallGuard(EntryPoint entryPoint) {
 }
 
 CallGuard::~CallGuard() {
+    --tCallsInside;
+    tInnermost = outer_;
     gCallsInside.fetch_sub(1);
 }
 

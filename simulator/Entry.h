@@ -1,5 +1,6 @@
-// The frame around every exported call: the guard, the scenario's latency, the body, and the
-// journal/trace line with the arguments and the result.
+// The frame around every exported call: the guard, the scenario's latency and manners (a message
+// loop, a call that never returns), the body, and the journal/trace line with the arguments and
+// the result.
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "CallRecorder.h"
 #include "Clock.h"
 #include "Library.h"
+#include "Manners.h"
 
 namespace sim {
 
@@ -19,8 +21,15 @@ namespace sim {
 template <typename Body, typename... Args>
 auto Enter(EntryPoint entryPoint, Body&& body, const Args&... args) {
     const CallGuard guard(entryPoint);
-    if (const uint32_t latencyMs = TheLibrary().LatencyMs(entryPoint); latencyMs > 0) {
+    Library& library = TheLibrary();
+    if (const uint32_t latencyMs = library.LatencyMs(entryPoint); latencyMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
+    }
+    if (const uint32_t pumpMs = library.PumpMessagesMs(); pumpMs > 0) {
+        PumpMessages(pumpMs);
+    }
+    if (library.Hangs(entryPoint)) {
+        NeverReturn(entryPoint);
     }
     const auto result = std::forward<Body>(body)();
     Recorder().Record(CallLine(NowMs(), entryPoint, result, args...));
