@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "platform/Backend.h"
 #include "platform/SyncQueue.h"
 #include "platform/Thread.h"
 
@@ -52,3 +53,14 @@ void InstallSyncWakeup(QObject& parent) {
 }
 
 }  // namespace platform::qt
+
+namespace platform::detail {
+
+void WaitForSynchronizedWork(uint64_t seenGeneration, std::chrono::milliseconds slice) {
+    // The toolkit's loop is not run here: it would run ticks and input, and the worker's updates
+    // are all this wait may serve. The window is not repainted meanwhile; the close said so on it
+    // before it began to wait.
+    SyncQueue::Instance().WaitForChange(seenGeneration, slice);
+}
+
+}  // namespace platform::detail
