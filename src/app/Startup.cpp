@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "app/RunWindow.h"
 #include "app/StartupFailure.h"
 #include "platform/Application.h"
 #include "platform/LibraryText.h"
@@ -14,7 +15,6 @@
 #include "servicelib/ServiceLibrary.h"
 #include "settings/Settings.h"
 #include "testdriver/TestDriver.h"
-#include "ui/FormMain.h"
 
 namespace app {
 
@@ -70,25 +70,6 @@ void WriteSupportedMobiles() {
          entry != nullptr && entry->hardwareId != 0; ++entry) {
         const char* name = entry->modelName != nullptr ? entry->modelName : "";
         WriteRunLog(Format("HWId: %d, %s\n", entry->hardwareId, name));
-    }
-}
-
-// Runs the main window until its message loop ends. False when an exception escaped, which the
-// application's exception display has then shown.
-bool RunApplication() {
-    try {
-        platform::Application.Initialize();
-        platform::Application.CreateForm(ui::FormMain);
-        testdriver::Start(*ui::FormMain);
-        platform::Application.Run();
-        testdriver::Stop();
-        platform::Application.DestroyForms();
-        return true;
-    } catch (const std::exception& error) {
-        testdriver::Stop();
-        platform::Application.ShowException(error);
-        platform::Application.DestroyForms();
-        return false;
     }
 }
 
@@ -167,14 +148,17 @@ int RunCorvaneSensorsTool() {
     }
     lib.WConfigLibrary(2);
 
-    const bool ranCleanly = RunApplication();
-
-    if (Config.DoTrace != 0) {
-        lib.WComSopDebugging(ComHandle);
-    }
-    lib.WComClose(ComHandle);
-    library.Unload();
-    process::CloseRunLog();
+    // Run once: at the end of the session from inside the system's notice, or here.
+    platform::Application.SetShutDown([&] {
+        if (Config.DoTrace != 0) {
+            lib.WComSopDebugging(ComHandle);
+        }
+        lib.WComClose(ComHandle);
+        library.Unload();
+        process::CloseRunLog();
+    });
+    const bool ranCleanly = RunMainWindow();
+    platform::Application.ShutDown();
     return ranCleanly ? kExitSuccess : kExitFailure;
 }
 
