@@ -67,7 +67,8 @@ class LinuxTarget:
     executable_name = "corvane-sensors-tool"
     library_places = "folder named in LD_LIBRARY_PATH."
     line_end = b"\n"
-    lacks = {}
+    lacks = {"message loop": "a library there has no message loop of ours to run inside its "
+                             "calls"}
 
     def __init__(self, build):
         self.build = build
