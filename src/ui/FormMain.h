@@ -58,7 +58,7 @@ class TFormMain : public platform::TForm {
         "Reading the calibration block from the phone";
     // The status line when that wait has lasted too long: the program ends at once.
     static constexpr const char* kLibraryDoesNotReturnStatus =
-        "Phone library does not return: ending, port left open";
+        "Phone library does not return: ending without closing the port";
     // Once a close waits for the worker: shows that status in black, disables the five buttons and
     // paints the window at once. The worker's updates call it after they have run, so that none of
     // them takes the status away. Does nothing while no close waits.
