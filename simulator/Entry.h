@@ -25,11 +25,12 @@ auto Enter(EntryPoint entryPoint, Body&& body, const Args&... args) {
     if (const uint32_t latencyMs = library.LatencyMs(entryPoint); latencyMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
     }
-    if (const uint32_t pumpMs = library.PumpMessagesMs(); pumpMs > 0) {
+    const uint32_t pumpMs = library.PumpMessagesMs();
+    if (pumpMs > 0) {
         PumpMessages(pumpMs);
     }
     if (library.Hangs(entryPoint)) {
-        NeverReturn(entryPoint);
+        NeverReturn(entryPoint, pumpMs > 0);
     }
     const auto result = std::forward<Body>(body)();
     Recorder().Record(CallLine(NowMs(), entryPoint, result, args...));

@@ -42,11 +42,15 @@ void PumpMessages(uint32_t milliseconds) {
 #endif
 }
 
-void NeverReturn(EntryPoint entryPoint) {
+void NeverReturn(EntryPoint entryPoint, bool pumping) {
     Recorder().Record(std::to_string(NowMs()) + " HANG " + std::string(NameOf(entryPoint)) +
                       " entered and never returns");
     for (;;) {
-        std::this_thread::sleep_for(std::chrono::hours(1));
+        if (pumping) {
+            PumpMessages(3600000);
+        } else {
+            std::this_thread::sleep_for(std::chrono::hours(1));
+        }
     }
 }
 

@@ -14,8 +14,9 @@ namespace sim {
 // ends the pumping, not the wait. Where threads have no message queue (not Windows), only waits.
 void PumpMessages(uint32_t milliseconds);
 
-// Writes "<ms> HANG <EntryPoint> entered and never returns" to the journal, then blocks the
-// calling thread for good, holding no lock of the library.
-[[noreturn]] void NeverReturn(EntryPoint entryPoint);
+// Writes "<ms> HANG <EntryPoint> entered and never returns" to the journal, then keeps the
+// calling thread for good, holding no lock of the library: running its message loop all the while
+// when `pumping` (a library that pumps messages goes on doing so while it hangs), else blocked.
+[[noreturn]] void NeverReturn(EntryPoint entryPoint, bool pumping);
 
 }  // namespace sim

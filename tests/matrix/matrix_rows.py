@@ -507,4 +507,13 @@ ROWS = [
                 journal_ends_with(r"[0-9]+ HANG WInitServiceMode entered and never returns"),
                 log_ends_with(r"HWId: 28, Simphone S2 Plus"),
                 stderr_says("has not returned for 15 s")]),
+    # One whose block read never returns, on the user-interface thread: the close waited for the
+    # worker, whose last update it served, and the read inside it holds the thread itself, so no
+    # window can say it; the watchdog ends the tool after the bound and a few seconds' grace.
+    Row("library whose block read at connection never returns: closed by the watchdog",
+        scenario="latency.WGetMobileInformation=2000\nhang.WReadEeliteBlock=1\n",
+        script="after 2000 close\n", exit_code=1, messages=[], timeout=45,
+        checks=[lasted_at_least(2 + 15), ended_within(2 + 2 + 15 + 5 + 4),
+                journal_ends_with(r"[0-9]+ HANG WReadEeliteBlock entered and never returns"),
+                stderr_says("the user-interface thread is inside it")]),
 ]

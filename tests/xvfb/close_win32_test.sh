@@ -11,7 +11,10 @@
 #   2. A close during an attempt that never returns: after 15 s the window says in red that the
 #      library does not return and that the tool ends without closing the port (the picture is
 #      kept); the tool ends with exit code 1, no library call after that attempt.
-#   3. Log-off with the phone connected and the trace running: when WM_ENDSESSION returns to the
+#   3. A library that runs the message loop inside its calls and whose block read at connection
+#      never returns: the close arrives inside that call and waits for it; after 15 s the window
+#      says so in red, from inside the library's loop, and the tool ends with exit code 1.
+#   4. Log-off with the phone connected and the trace running: when WM_ENDSESSION returns to the
 #      probe, the journal ends with the trace stopped and the port closed, and the run log is
 #      closed; the tool ends with exit code 0.
 #
@@ -175,7 +178,34 @@ took=$((SECONDS - closing))
     fail "the run log does not end with the start-up lines"
 echo "an attempt that never returns: the warning after $seen s ($pictures/bound-ending-win32.png), exit code 1 after $took s"
 
-# ---- 3. log-off with the phone connected and the trace running
+# ---- 3. a library that runs the message loop inside its calls hangs in the block read at
+# connection: the close comes inside that call and waits; after the bound the window says why.
+start_tool pumping '[Common]\r\nSensorsUpdateDelay=1\r\n' \
+    'pump_messages_ms=200\nservice_mode_failures=0\nhang.WReadEeliteBlock=1\n'
+wait_for 30 journal_has ' HANG WReadEeliteBlock ' || fail "the block read was never entered"
+close_through_wm
+closing=$SECONDS
+warning_shown() {
+    # shellcheck disable=SC2046
+    snap bound-inside-call-win32 &&
+        "$python" "$here/red_text.py" "$pictures/bound-inside-call-win32.png" $(status_area) \
+            >/dev/null
+}
+wait_for $((bound + hold + 5)) warning_shown
+case $? in
+0) ;;
+1) fail "no warning within $((bound + hold + 5)) s of a close held inside the library's call" ;;
+*) fail "the tool ended without showing the warning ($pictures/bound-inside-call-win32.png)" ;;
+esac
+seen=$((SECONDS - closing))
+[ "$seen" -ge $((bound - 1)) ] || fail "the warning came after $seen s, before the bound of $bound s"
+wait_tool_end $((hold + 3))
+[ "$status" -eq 1 ] || fail "the tool ended with exit code $status, not 1"
+[[ "$(tail -n 1 "$run/journal.log")" =~ ^[0-9]+\ HANG\ WReadEeliteBlock\  ]] ||
+    fail "a library call came after the block read that never returned"
+echo "a close inside a call that pumps and never returns: the warning after $seen s, exit code 1"
+
+# ---- 4. log-off with the phone connected and the trace running
 start_tool session '[Common]\r\nSensorsUpdateDelay=1\r\n[Debug]\r\nDoTrace=Yes\r\n' \
     'service_mode_ms_per_unit=0\n'
 wait_for 30 journal_has ' WGetSensorData ' || fail "the phone did not connect"
