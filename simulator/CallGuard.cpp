@@ -1,7 +1,10 @@
 #include "CallGuard.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "CallRecorder.h"
 #include "Clock.h"
@@ -20,9 +23,19 @@ std::atomic<std::size_t> gLastEntered{0};
 // Set by WComClose, cleared by a successful WComOpen; read on entry by every call.
 std::atomic<bool> gPortClosed{false};
 
-// The calls of this thread inside the library, and the innermost one's index.
-thread_local int tCallsInside = 0;
-thread_local std::size_t tInnermost = 0;
+// The calls of each thread inside the library, and the innermost one's index. A map under a lock
+// rather than thread-local variables: a thread that never returns keeps its entry to the end of
+// the process, and the dynamic thread-local storage of a loaded library is more than some tools
+// that look at the threads at exit (LeakSanitizer) can read. Never destroyed, for the same reason.
+struct ThreadCalls {
+    int inside = 0;
+    std::size_t innermost = 0;
+};
+std::mutex gThreadsMutex;
+std::map<std::thread::id, ThreadCalls>& Threads() {
+    static auto* const threads = new std::map<std::thread::id, ThreadCalls>;
+    return *threads;
+}
 
 std::string Stamp() {
     return std::to_string(NowMs()) + ' ';
@@ -30,21 +43,28 @@ std::string Stamp() {
 
 }  // namespace
 
-CallGuard::CallGuard(EntryPoint entryPoint) : outer_(tInnermost) {
+CallGuard::CallGuard(EntryPoint entryPoint) {
     const int before = gCallsInside.fetch_add(1);
     const std::size_t other = gLastEntered.exchange(IndexOf(entryPoint));
-    if (tCallsInside > 0) {
+    ThreadCalls mine;
+    {
+        std::lock_guard lock(gThreadsMutex);
+        ThreadCalls& calls = Threads()[std::this_thread::get_id()];
+        mine = calls;
+        ++calls.inside;
+        calls.innermost = IndexOf(entryPoint);
+    }
+    outer_ = mine.innermost;
+    if (mine.inside > 0) {
         Recorder().Record(Stamp() + "NESTED " + std::string(NameOf(entryPoint)) +
-                          " entered inside " + std::string(kEntryPointNames[tInnermost]) +
+                          " entered inside " + std::string(kEntryPointNames[mine.innermost]) +
                           " on the same thread");
     }
     // Calls inside beyond this thread's own: another thread's.
-    if (before > tCallsInside) {
+    if (before > mine.inside) {
         Recorder().Record(Stamp() + "CONCURRENT " + std::string(NameOf(entryPoint)) +
                           " entered while " + std::string(kEntryPointNames[other]) + " is inside");
     }
-    ++tCallsInside;
-    tInnermost = IndexOf(entryPoint);
     if (entryPoint != EntryPoint::WComOpen && gPortClosed.load()) {
         Recorder().Record(Stamp() + "AFTER-CLOSE " + std::string(NameOf(entryPoint)) +
                           " called after WComClose");
@@ -52,8 +72,15 @@ CallGuard::CallGuard(EntryPoint entryPoint) : outer_(tInnermost) {
 }
 
 CallGuard::~CallGuard() {
-    --tCallsInside;
-    tInnermost = outer_;
+    {
+        std::lock_guard lock(gThreadsMutex);
+        auto calls = Threads().find(std::this_thread::get_id());
+        if (--calls->second.inside == 0) {
+            Threads().erase(calls);
+        } else {
+            calls->second.innermost = outer_;
+        }
+    }
     gCallsInside.fetch_sub(1);
 }
 
