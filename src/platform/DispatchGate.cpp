@@ -1,6 +1,7 @@
 #include "platform/DispatchGate.h"
 
 #include <atomic>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/CloseWatchdog.h"
@@ -12,6 +13,11 @@ namespace {
 
 // User-interface thread only.
 int closesRunning = 0;
+// The depth of synchronised calls at the start of each wait now running, innermost last.
+std::vector<int>& WaitsRunning() {
+    static std::vector<int> waits;
+    return waits;
+}
 // Something waits for the user-interface thread's library call to return. User-interface thread
 // only: the end hook reads it only after checking that it runs on that thread.
 bool heldForForeignCall = false;
@@ -21,19 +27,29 @@ std::atomic<ReleasePoster> releasePoster{nullptr};
 // Set once on the user-interface thread, read by the watchdog thread too.
 std::atomic<bool> ending{false};
 
-// Runs on every thread whose last library call has just returned.
-void OnForeignCallEnd() {
-    if (!IsUserInterfaceThread() || !heldForForeignCall) {
-        return;
-    }
-    heldForForeignCall = false;
+bool ApplicationEnded() {
+    return Application.Terminated() || ending.load(std::memory_order_relaxed);
+}
+
+// The user-interface thread waits for another thread right here, not inside a synchronised call
+// (and its nested loops) that the wait serves.
+bool WaitingForAThread() {
+    return !WaitsRunning().empty() && SynchronizedCallDepth() == WaitsRunning().back();
+}
+
+void PostRelease() {
     if (ReleasePoster poster = releasePoster.load(std::memory_order_acquire)) {
         poster();
     }
 }
 
-bool ApplicationEnded() {
-    return Application.Terminated() || ending.load(std::memory_order_relaxed);
+// Runs on every thread whose last library call has just returned.
+void OnForeignCallEnd() {
+    if (!IsUserInterfaceThread() || !heldForForeignCall || WaitingForAThread()) {
+        return;
+    }
+    heldForForeignCall = false;
+    PostRelease();
 }
 
 }  // namespace
@@ -43,7 +59,8 @@ bool InsideForeignCall() {
 }
 
 bool TickMayRun() {
-    return !InsideForeignCall() && closesRunning == 0 && !ApplicationEnded();
+    return !InsideForeignCall() && !WaitingForAThread() && closesRunning == 0 &&
+           !ApplicationEnded();
 }
 
 Verdict JudgePress(bool pressable) {
@@ -52,7 +69,7 @@ Verdict JudgePress(bool pressable) {
     if (!pressable || closesRunning > 0 || ApplicationEnded()) {
         return Verdict::Drop;
     }
-    if (InsideForeignCall()) {
+    if (InsideForeignCall() || WaitingForAThread()) {
         HoldUntilForeignCallReturns();
         return Verdict::Defer;
     }
@@ -70,6 +87,10 @@ Verdict JudgeClose() {
         ArmCloseWatchdogForDeferredClose();
         return Verdict::Defer;
     }
+    if (WaitingForAThread()) {
+        HoldUntilForeignCallReturns();
+        return Verdict::Defer;
+    }
     if (SynchronizedCallDepth() > 0) {
         return Verdict::Defer;
     }
@@ -85,6 +106,18 @@ bool SynchronizedCallsMayRun() {
         return false;
     }
     return true;
+}
+
+WaitScope::WaitScope() {
+    WaitsRunning().push_back(SynchronizedCallDepth());
+}
+
+WaitScope::~WaitScope() {
+    WaitsRunning().pop_back();
+    if (heldForForeignCall && !InsideForeignCall() && !WaitingForAThread()) {
+        heldForForeignCall = false;
+        PostRelease();
+    }
 }
 
 CloseScope::CloseScope() {

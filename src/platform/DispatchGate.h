@@ -39,6 +39,18 @@ Verdict JudgeClose();
 // backend is asked to serve them again once the call has returned.
 bool SynchronizedCallsMayRun();
 
+// Marks a wait of the user-interface thread for another thread (TThread::WaitFor) for the scope's
+// life. While the thread waits there, and not inside a synchronised call that the wait serves, no
+// tick runs, and presses and closes are kept for the moment the wait has ended, as input stays in
+// the queue; the backend may then keep the windows painted from inside the wait.
+class WaitScope {
+  public:
+    WaitScope();
+    ~WaitScope();
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+};
+
 // Marks a close of a window as running (its close handler is on the stack) for the scope's life.
 class CloseScope {
   public:
@@ -57,8 +69,8 @@ bool CloseRunning();
 using ReleasePoster = void (*)();
 void InstallReleasePoster(ReleasePoster poster);
 
-// Something was held back because the user-interface thread is inside a library call: the
-// release poster runs once the call has returned.
+// Something was held back because the user-interface thread is inside a library call or a wait:
+// the release poster runs once the call has returned, or the wait has ended.
 void HoldUntilForeignCallReturns();
 
 // The program ends without closing anything (the library does not return): from now on no tick,

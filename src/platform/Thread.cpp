@@ -35,6 +35,7 @@ std::vector<const std::function<bool()>*>& RunningWaits() {
 // waited for handed over no call for the bound: it is inside a library call that does not return.
 bool ServeUntilDone(const std::function<bool()>& done) {
     SyncQueue& queue = SyncQueue::Instance();
+    const detail::WaitScope waiting;
     RunningWaits().push_back(&done);
     auto lastSignOfLife = Clock::now();
     bool ended = false;

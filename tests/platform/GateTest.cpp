@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QTest>
 #include <QWidget>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "LambdaThread.h"
 #include "SmallForm.h"
@@ -172,5 +174,47 @@ INSTANTIATE_TEST_SUITE_P(
                       LateKeyCase{"KeypadEnter", "ReadPhone", Qt::Key_Enter, Qt::KeypadModifier},
                       LateKeyCase{"AltE", "Exit", Qt::Key_E, Qt::AltModifier}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+  public:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(Gate, AWaitForAThreadPaintsButRunsNoTickAndKeepsAPressForItsEnd) {
+    int ticks = 0;
+    auto* timer = form->Find<platform::TTimer>("Tick");
+    timer->SetOnTimer([&](platform::TObject*) { ++ticks; });
+    timer->SetInterval(10);
+    form->Show();
+    QWidget* window = Widget(form->Native());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    PaintCounter counter;
+    window->installEventFilter(&counter);
+    Widget(button->Native())->setFocus();
+
+    QTest::keyClick(Widget(button->Native()), Qt::Key_Return);  // presses 100 ms from now
+    window->update();
+    const int ticksBefore = ticks;
+    const int paintsBefore = counter.paints;
+    LambdaThread worker(
+        [](LambdaThread&) { std::this_thread::sleep_for(std::chrono::milliseconds(400)); });
+    worker.WaitFor();
+    const int ticksDuringTheWait = ticks - ticksBefore;
+    const int paintsDuringTheWait = counter.paints - paintsBefore;
+    const int pressesDuringTheWait = presses;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presses > 0; }, 2000));
+    window->removeEventFilter(&counter);
+    timer->SetInterval(0);
+    EXPECT_EQ(ticksDuringTheWait, 0);
+    EXPECT_GT(paintsDuringTheWait, 0);
+    EXPECT_EQ(pressesDuringTheWait, 0);
+    EXPECT_EQ(presses, 1);
+}
 
 }  // namespace

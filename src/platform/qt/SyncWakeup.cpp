@@ -3,7 +3,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -57,10 +60,15 @@ void InstallSyncWakeup(QObject& parent) {
 namespace platform::detail {
 
 void WaitForSynchronizedWork(uint64_t seenGeneration, std::chrono::milliseconds slice) {
-    // The toolkit's loop is not run here: it would run ticks and input, and the worker's updates
-    // are all this wait may serve. The window is not repainted meanwhile; the close said so on it
-    // before it began to wait.
-    SyncQueue::Instance().WaitForChange(seenGeneration, slice);
+    // Paints, the window system's events (an uncovered window, the window manager's pings) and
+    // the worker's wake-ups; no input, and the gate holds ticks, presses and closes while the
+    // thread waits here (DispatchGate.h). Then a short wait for the worker, so that a paint is
+    // never more than that late.
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    SyncQueue::Instance().WaitForChange(seenGeneration,
+                                        std::min(slice, std::chrono::milliseconds(50)));
 }
 
 }  // namespace platform::detail
