@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/Backend.h"
+#include "platform/SyncQueue.h"
 #include "platform/win32/Backend.h"
 
 namespace platform {
@@ -36,12 +37,16 @@ void PumpPaintsAndWakeUps() {
 
 namespace detail {
 
-void WaitForSynchronizedWork(uint64_t /*seenGeneration*/, std::chrono::milliseconds slice) {
+void WaitForSynchronizedWork(uint64_t seenGeneration, std::chrono::milliseconds slice) {
+    HANDLE event = win32::WorkEvent();
+    if (event == nullptr) {
+        // No application, so no window and no waker: only the queue can say that work came.
+        SyncQueue::Instance().WaitForChange(seenGeneration, slice);
+        return;
+    }
     // The event is set by every queued call and every end of a thread, and keeps a wake-up that
     // came before the wait: no generation is needed to miss none.
-    HANDLE event = win32::WorkEvent();
-    MsgWaitForMultipleObjectsEx(event != nullptr ? 1 : 0, &event, static_cast<DWORD>(slice.count()),
-                                win32::kWakeFor, 0);
+    MsgWaitForMultipleObjectsEx(1, &event, static_cast<DWORD>(slice.count()), win32::kWakeFor, 0);
     win32::PumpPaintsAndWakeUps();
 }
 
