@@ -26,15 +26,15 @@ std::atomic<bool> gPortClosed{false};
 // The calls of each thread inside the library, and the innermost one's index. A map under a lock
 // rather than thread-local variables: a thread that never returns keeps its entry to the end of
 // the process, and the dynamic thread-local storage of a loaded library is more than some tools
-// that look at the threads at exit (LeakSanitizer) can read. Never destroyed, for the same reason.
+// that look at the threads at exit (LeakSanitizer) can read.
 struct ThreadCalls {
     int inside = 0;
     std::size_t innermost = 0;
 };
 std::mutex gThreadsMutex;
 std::map<std::thread::id, ThreadCalls>& Threads() {
-    static auto* const threads = new std::map<std::thread::id, ThreadCalls>;
-    return *threads;
+    static std::map<std::thread::id, ThreadCalls> threads;
+    return threads;
 }
 
 std::string Stamp() {
