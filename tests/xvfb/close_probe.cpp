@@ -145,8 +145,9 @@ int EndSession(HWND window, const wchar_t* journal, const wchar_t* runLog) {
 int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argc > 1 ? argv[1] : L"";
     if (!((command == L"watch" && argc == 5) || (command == L"endsession" && argc == 5))) {
-        std::fprintf(stderr, "usage: close_probe.exe watch <title> <seconds> <marker> | "
-                             "endsession <title> <journal> <run log>\n");
+        std::fprintf(stderr,
+                     "usage: close_probe.exe watch <title> <seconds> <marker> | "
+                     "endsession <title> <journal> <run log>\n");
         return 2;
     }
     SetProcessDPIAware();

@@ -76,6 +76,9 @@ void PostDeferredCloses() {
 void ForgetDeferredClose(HWND window) {
     auto& windows = DeferredWindows();
     windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+    if (windows.empty()) {
+        detail::DisarmCloseWatchdogForDeferredClose();
+    }
 }
 
 void EndSession(FormState& form) {
