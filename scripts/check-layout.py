@@ -3,8 +3,9 @@
 
 The order of the folders is read from the numbered list under "Folders, top to bottom" in
 docs/architecture.md, so the rule is written once. A file in src/<folder> may include its own
-folder and folders listed after it; simulator/ may include only src/servicelib; outside
-src/platform no file includes a toolkit or operating-system header.
+folder and folders listed after it; simulator/ may include only src/servicelib (and, being a
+Windows library, windows.h); outside src/platform no file includes a toolkit or operating-system
+header.
 
 Usage: check-layout.py [repository root]. Prints one line per offending include; exit 1 if any.
 """
@@ -17,6 +18,9 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # Headers that belong to the platform layer alone.
 TOOLKIT = re.compile(r"^(Q[A-Za-z]+|Qt[A-Za-z]*/.*|windows\.h|commctrl\.h|commdlg\.h|"
                      r"X11/.*|dlfcn\.h)$", re.IGNORECASE)
+# The simulator is a Windows library itself where it imitates one's manners (a message loop run
+# inside its calls): the system's own header, never a toolkit's.
+SIMULATOR_SYSTEM = re.compile(r"^windows\.h$", re.IGNORECASE)
 
 
 def folder_order(root):
@@ -49,6 +53,8 @@ def main():
                 continue
             kind, header = match.groups()
             where = f"{relative}:{number}: {line.strip()}"
+            if own == "simulator" and SIMULATOR_SYSTEM.match(header):
+                continue
             if TOOLKIT.match(header) and own != "platform":
                 problems.append(f"{where}: a toolkit or system header outside src/platform")
                 continue

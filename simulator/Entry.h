@@ -1,5 +1,6 @@
-// The frame around every exported call: the guard, the scenario's latency, the body, and the
-// journal/trace line with the arguments and the result.
+// The frame around every exported call: the guard, the scenario's latency and manners (a message
+// loop, a call that never returns), the body, and the journal/trace line with the arguments and
+// the result.
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "CallRecorder.h"
 #include "Clock.h"
 #include "Library.h"
+#include "Manners.h"
 
 #if defined(CORVANE_SIM_FLOATING_POINT_MANNERS)
 #include "FloatingPointManners.h"
@@ -26,8 +28,16 @@ auto Enter(EntryPoint entryPoint, Body&& body, const Args&... args) {
     const FloatingPointManners manners;  // the last to end: after the guard and the journal line
 #endif
     const CallGuard guard(entryPoint);
-    if (const uint32_t latencyMs = TheLibrary().LatencyMs(entryPoint); latencyMs > 0) {
+    Library& library = TheLibrary();
+    if (const uint32_t latencyMs = library.LatencyMs(entryPoint); latencyMs > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
+    }
+    const uint32_t pumpMs = library.PumpMessagesMs();
+    if (pumpMs > 0) {
+        PumpMessages(pumpMs);
+    }
+    if (library.Hangs(entryPoint)) {
+        NeverReturn(entryPoint, pumpMs > 0);
     }
     const auto result = std::forward<Body>(body)();
     Recorder().Record(CallLine(NowMs(), entryPoint, result, args...));

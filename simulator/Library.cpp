@@ -72,6 +72,18 @@ uint32_t Library::LatencyMs(EntryPoint entryPoint) {
     return scenario_.latencyMs[IndexOf(entryPoint)];
 }
 
+uint32_t Library::PumpMessagesMs() {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    return scenario_.pumpMessagesMs;
+}
+
+bool Library::Hangs(EntryPoint entryPoint) {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    return scenario_.hangs[IndexOf(entryPoint)];
+}
+
 int32_t Library::IdentityText(EntryPoint which, char* text) {
     std::lock_guard lock(mutex_);
     EnsureLoaded();

@@ -32,6 +32,9 @@ class Library {
     Library();
 
     uint32_t LatencyMs(EntryPoint entryPoint);
+    // How long the call runs the message loop of its thread (Scenario::pumpMessagesMs).
+    uint32_t PumpMessagesMs();
+    bool Hangs(EntryPoint entryPoint);
 
     // Identity (no port needed): `which` is one of the four WLibrary* entry points.
     int32_t IdentityText(EntryPoint which, char* text);

@@ -87,9 +87,15 @@ struct Scenario {
     BlockBytes block = kDefaultBlock;
     std::string eeliteImage;  // empty: the block lives only while the library is loaded
 
-    // Faults, indexed by entry point: forced failure, added latency in milliseconds.
+    // Faults, indexed by entry point: forced failure, added latency in milliseconds, a call that
+    // never returns.
     std::array<bool, kEntryPointCount> fails{};
     std::array<uint32_t, kEntryPointCount> latencyMs{};
+    std::array<bool, kEntryPointCount> hangs{};
+
+    // Manners of an old library: every call runs the calling thread's message loop for this long
+    // (milliseconds; Windows; elsewhere the call only takes that long).
+    uint32_t pumpMessagesMs = 0;
 
     bool Fails(EntryPoint entryPoint) const { return fails[IndexOf(entryPoint)]; }
 };

@@ -149,6 +149,10 @@ const std::vector<std::pair<std::string_view, Setter>>& Keys() {
          [](Scenario& s, std::string_view v) {
              return !v.empty() && Store(std::optional(std::string(v)), s.eeliteImage);
          }},
+        {"pump_messages_ms",
+         [](Scenario& s, std::string_view v) {
+             return Store(ParseUnsigned(v, 600000), s.pumpMessagesMs);
+         }},
     };
     return keys;
 }
@@ -177,8 +181,8 @@ bool IsFailable(EntryPoint entryPoint) {
     return false;
 }
 
-// Keys named after an entry point: "latency.<Name>" and "fail.<Name>". Returns the setter, or an
-// empty function when `key` is not such a key.
+// Keys named after an entry point: "latency.<Name>", "fail.<Name>" and "hang.<Name>". Returns the
+// setter, or an empty function when `key` is not such a key.
 Setter PerEntryPointKey(std::string_view key) {
     const auto dot = key.find('.');
     if (dot == std::string_view::npos) {
@@ -198,6 +202,11 @@ Setter PerEntryPointKey(std::string_view key) {
     if (prefix == "fail" && IsFailable(*entryPoint)) {
         return [index](Scenario& s, std::string_view v) {
             return Store(ParseFlag(v), s.fails[index]);
+        };
+    }
+    if (prefix == "hang") {
+        return [index](Scenario& s, std::string_view v) {
+            return Store(ParseFlag(v), s.hangs[index]);
         };
     }
     return {};

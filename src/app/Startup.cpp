@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "app/RunWindow.h"
 #include "app/StartupFailure.h"
 #include "platform/Application.h"
 #include "platform/LibraryText.h"
@@ -15,7 +16,6 @@
 #include "servicelib/ServiceLibrary.h"
 #include "settings/Settings.h"
 #include "testdriver/TestDriver.h"
-#include "ui/FormMain.h"
 
 namespace app {
 
@@ -75,32 +75,6 @@ void WriteSupportedMobiles() {
                            name.data()));
         return false;
     });
-}
-
-// Runs the main window until its message loop ends. False when an exception escaped, which the
-// application's exception display has then shown.
-bool RunApplication() {
-    try {
-        platform::Application.Initialize();
-        // A run log that could not be written during start-up says so before the window opens. A
-        // termination signal answered while that box was open finds no window to close: it ends
-        // the run here, as the window's close would have.
-        process::ShowPendingRunLogFailure();
-        if (platform::Application.CloseRequested()) {
-            return true;
-        }
-        platform::Application.CreateForm(ui::FormMain);
-        testdriver::Start(*ui::FormMain);
-        platform::Application.Run();
-        testdriver::Stop();
-        platform::Application.DestroyForms();
-        return true;
-    } catch (const std::exception& error) {
-        testdriver::Stop();
-        platform::Application.ShowException(error);
-        platform::Application.DestroyForms();
-        return false;
-    }
 }
 
 // Ends a start-up that failed. The box comes after everything acquired has been given back, so
@@ -186,14 +160,17 @@ int RunCorvaneSensorsTool() {
     }
     lib.WConfigLibrary(2);
 
-    const bool ranCleanly = RunApplication();
-
-    if (Config.DoTrace != 0) {
-        lib.WComSopDebugging(ComHandle);
-    }
-    lib.WComClose(ComHandle);
-    library.Unload();
-    process::CloseRunLog();
+    // Run once: at the end of the session from inside the system's notice, or here.
+    platform::Application.SetShutDown([&] {
+        if (Config.DoTrace != 0) {
+            lib.WComSopDebugging(ComHandle);
+        }
+        lib.WComClose(ComHandle);
+        library.Unload();
+        process::CloseRunLog();
+    });
+    const bool ranCleanly = RunMainWindow();
+    platform::Application.ShutDown();
     return ranCleanly ? kExitSuccess : kExitFailure;
 }
 

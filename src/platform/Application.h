@@ -54,6 +54,15 @@ class TApplication {
     // Destroys the forms, in reverse order of creation. Called once after Run.
     void DestroyForms();
 
+    // The program's shut-down after its window: stop the trace, close the port, unload the
+    // library, close the run log. Start-up sets it before Run. It runs at most once: at the end
+    // of the session (log-off, shut-down), right after the main form has closed and before the
+    // system is answered, since the system may end the process then; otherwise when the program
+    // calls ShutDown after Run. A shut-down that a library call holds longer than
+    // LibraryReturnBound() ends the process (CloseWatchdog.h).
+    void SetShutDown(std::function<void()> shutDown);
+    void ShutDown();
+
     // Clears an earlier Terminate, so that one test process can run several windows in turn.
     // For tests only.
     void ResetTerminatedForTesting();

@@ -85,8 +85,16 @@ class TForm : public TComponent {
     void* Native() const { return native_; }
 
     // Runs when the window is asked to close in any way (close box, system menu, close key,
-    // termination signal, Close()). The window closes after it returns.
+    // termination signal, the end of the session, Close()), once the platform lets a close run:
+    // never inside a synchronised call or a library call, never beside another close. The window
+    // closes after it returns.
     virtual void CloseRequested();
+
+    // Runs on the main form when a close has waited too long for a library call that does not
+    // return, just before the program ends without closing anything (CloseWatchdog.h): says so on
+    // the window, which the platform then paints and keeps on the screen for a moment. It must
+    // not call the library or wait.
+    virtual void ShowLibraryDoesNotReturn() {}
 
   private:
     void* native_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/SyncQueue.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace platform::detail {
@@ -10,16 +11,15 @@ SyncQueue& SyncQueue::Instance() {
     return *queue;
 }
 
-void SyncQueue::Call(const std::function<void()>& method) {
-    PendingCall call{&method, nullptr, false};
+void SyncQueue::Call(const std::function<void()>& method, const void* owner) {
+    PendingCall call{&method, owner, nullptr, false};
     {
         std::lock_guard lock(mutex_);
         pending_.push_back(&call);
+        ++generation_;
     }
     work_.notify_all();
-    if (Waker waker = waker_.load(std::memory_order_acquire)) {
-        waker();
-    }
+    Wake();
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [&call] { return call.done; });
     if (call.error) {
@@ -41,11 +41,13 @@ int SyncQueue::ServeAll() {
         }
         std::exception_ptr error;
         ++depth_;
+        runningOwners_.push_back(call->owner);
         try {
             (*call->method)();
         } catch (...) {
             error = std::current_exception();
         }
+        runningOwners_.pop_back();
         --depth_;
         {
             std::lock_guard lock(mutex_);
@@ -65,25 +67,35 @@ int SyncQueue::ServeAll() {
     return served;
 }
 
-void SyncQueue::ServeUntil(const std::function<bool()>& done) {
+uint64_t SyncQueue::Generation() {
+    std::lock_guard lock(mutex_);
+    return generation_;
+}
+
+void SyncQueue::WaitForChange(uint64_t seen, std::chrono::milliseconds slice) {
     std::unique_lock lock(mutex_);
-    for (;;) {
-        work_.wait(lock, [&] { return !pending_.empty() || done(); });
-        if (pending_.empty()) {
-            return;
-        }
-        lock.unlock();
-        ServeAll();
-        lock.lock();
-    }
+    work_.wait_for(lock, slice, [&] { return generation_ != seen; });
 }
 
 void SyncQueue::ChangeAndNotify(const std::function<void()>& change) {
     {
         std::lock_guard lock(mutex_);
         change();
+        ++generation_;
     }
     work_.notify_all();
+    Wake();
+}
+
+void SyncQueue::Wake() {
+    if (Waker waker = waker_.load(std::memory_order_acquire)) {
+        waker();
+    }
+}
+
+bool SyncQueue::RunningCallOf(const void* owner) const {
+    return owner != nullptr &&
+           std::find(runningOwners_.begin(), runningOwners_.end(), owner) != runningOwners_.end();
 }
 
 void SyncQueue::SetWaker(Waker waker) {

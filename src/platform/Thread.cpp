@@ -1,7 +1,13 @@
 #include "platform/Thread.h"
 
 #include <chrono>
+#include <stdexcept>
+#include <vector>
 
+#include "platform/Backend.h"
+#include "platform/CloseWatchdog.h"
+#include "platform/DispatchGate.h"
+#include "platform/ForeignCall.h"
 #include "platform/SyncQueue.h"
 
 namespace platform {
@@ -13,6 +19,48 @@ using detail::SyncQueue;
 // thread that asks whether it is the user-interface thread. std::thread::id is trivially
 // copyable, so the atomic needs no lock of its own.
 std::atomic<std::thread::id> userInterfaceThread{};
+
+using Clock = std::chrono::steady_clock;
+
+// How long one step of a wait sleeps at most before it looks at the bound again.
+constexpr std::chrono::milliseconds kWaitSlice{100};
+
+// The conditions of the waits running on the user-interface thread, innermost last.
+std::vector<const std::function<bool()>*>& RunningWaits() {
+    static std::vector<const std::function<bool()>*> waits;
+    return waits;
+}
+
+// Serves synchronised calls on the user-interface thread until `done`. False when the thread
+// waited for handed over no call for the bound: it is inside a library call that does not return.
+bool ServeUntilDone(const std::function<bool()>& done) {
+    SyncQueue& queue = SyncQueue::Instance();
+    const detail::WaitScope waiting;
+    RunningWaits().push_back(&done);
+    auto lastSignOfLife = Clock::now();
+    bool ended = false;
+    for (;;) {
+        // Read before looking: whatever changes after this wakes the wait below at once.
+        const uint64_t seen = queue.Generation();
+        if (ServeSynchronizedCalls() > 0) {
+            lastSignOfLife = Clock::now();
+        }
+        if (done()) {
+            ended = true;
+            break;
+        }
+        const auto silent = Clock::now() - lastSignOfLife;
+        const auto bound = LibraryReturnBound();
+        if (silent >= bound) {
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(bound - silent);
+        detail::WaitForSynchronizedWork(seen,
+                                        std::min(kWaitSlice, left + std::chrono::milliseconds(1)));
+    }
+    RunningWaits().pop_back();
+    return ended;
+}
 
 }  // namespace
 
@@ -43,8 +91,32 @@ int ServeSynchronizedCalls() {
     if (!IsUserInterfaceThread()) {
         return 0;
     }
+    // Every wake-up of the user-interface thread comes here, the watchdog's too.
+    if (ForeignCallDepth() == 0) {
+        detail::NoteUserInterfaceAlive();
+    } else if (detail::CloseWatchdogExpired() && !detail::Ending()) {
+        // Inside a library call that dispatches our messages, and a close waits for it.
+        detail::EndBecauseLibraryDoesNotReturn();
+    }
+    if (!detail::SynchronizedCallsMayRun()) {
+        return 0;
+    }
     return SyncQueue::Instance().ServeAll();
 }
+
+namespace detail {
+
+void FinishRunningWait() {
+    if (RunningWaits().empty()) {
+        return;
+    }
+    const std::function<bool()> done = *RunningWaits().back();
+    if (!ServeUntilDone(done)) {
+        EndBecauseLibraryDoesNotReturn();
+    }
+}
+
+}  // namespace detail
 
 void Sleep(uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -105,8 +177,14 @@ void TThread::WaitFor() {
     }
     detail::ClaimUserInterfaceThread(false);
     if (IsUserInterfaceThread()) {
-        SyncQueue::Instance().ServeUntil(
-            [this] { return finished_.load(std::memory_order_acquire); });
+        if (SyncQueue::Instance().RunningCallOf(this)) {
+            throw std::logic_error(
+                "WaitFor inside the thread's own synchronised call: the thread waits for the "
+                "caller, which would wait for ever");
+        }
+        if (!ServeUntilDone([this] { return finished_.load(std::memory_order_acquire); })) {
+            detail::EndBecauseLibraryDoesNotReturn();
+        }
     }
     thread_.join();
 }
@@ -143,7 +221,7 @@ void TThread::Synchronize(const std::function<void()>& method) {
         method();
         return;
     }
-    SyncQueue::Instance().Call(method);
+    SyncQueue::Instance().Call(method, this);
 }
 
 void TThread::Pause(uint32_t milliseconds) {

@@ -38,9 +38,14 @@ class TThread {
     // Sets the termination request, which Execute tests through Terminated(), and wakes a Pause.
     // Thread: any.
     void Terminate();
-    // Waits for the thread's end. On the user-interface thread it keeps running synchronised
-    // calls while it waits. Returns at once for a thread that was never started or has ended.
-    // Must not be called from the thread itself or from inside a synchronised call of this thread.
+    // Waits for the thread's end. Returns at once for a thread that was never started or has
+    // ended, and when called from the thread itself. On the user-interface thread it keeps running
+    // synchronised calls while it waits, and the windows keep painting; a thread that hands over
+    // no synchronised call for LibraryReturnBound() (CloseWatchdog.h) is inside a library call
+    // that does not return, and the program ends there without closing anything. Called inside a
+    // synchronised call of this very thread, which waits for the caller, it throws
+    // std::logic_error instead of waiting for ever (so the destructor and Deleter, which wait,
+    // must not be used there either: they end the program).
     void WaitFor();
     // True once Execute has returned (or the thread was never started and will not be).
     bool Finished() const;
@@ -91,10 +96,22 @@ bool IsUserInterfaceThread();
 int SynchronizedCallDepth();
 
 // Runs every synchronised call that is waiting now; returns how many ran. The event loop calls
-// this when woken; tests may call it directly. Thread: user-interface thread.
+// this when woken; tests may call it directly. Inside a call into the service library it runs
+// none and has them served once that call has returned (DispatchGate.h). Thread: user-interface
+// thread.
 int ServeSynchronizedCalls();
 
 // Pauses the calling thread for the given time.
 void Sleep(uint32_t milliseconds);
+
+namespace detail {
+
+// Waits as WaitFor does until the thread that the innermost WaitFor now running on the
+// user-interface thread waits for has ended; returns at once when no WaitFor runs. The end of the
+// session arrives inside a close's wait, and must not return before the worker has stopped.
+// Thread: user-interface thread.
+void FinishRunningWait();
+
+}  // namespace detail
 
 }  // namespace platform

@@ -24,6 +24,7 @@ struct TColor {
 };
 inline constexpr TColor clBlack{0, 0, 0};
 inline constexpr TColor clLime{0, 255, 0};
+inline constexpr TColor clRed{255, 0, 0};
 
 // A font as the window describes it. An empty face means the platform's default user-interface
 // font; the height is the character (em) height in pixels at 96 dots per inch. No colour means the

@@ -6,6 +6,7 @@
 #include "link/IdentificationText.h"
 #include "link/LinkState.h"
 #include "platform/LibraryText.h"
+#include "platform/SessionEndBlock.h"
 #include "process/ProcessState.h"
 #include "servicelib/ServiceLibrary.h"
 #include "ui/FormMain.h"
@@ -163,6 +164,7 @@ void TCorvaneInitThread::ShowIdentification() {
     form.ConnectLabel->Hide();
     form.ReadButton->Enable();
     form.WriteButton->Enable();
+    const platform::SessionEndBlock block(TFormMain::kReadingBlockReason);
     form.ReadPhone();
 }
 

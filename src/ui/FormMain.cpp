@@ -60,14 +60,27 @@ std::array<platform::TStaticText*, 11> TFormMain::PhoneTexts() const {
 }
 
 void TFormMain::Exit(TObject* /*sender*/) {
-    // A worker inside a library call holds the close for as long as the call lasts, and the window
-    // cannot answer meanwhile: say so, and take the buttons away, before it stops answering.
+    // Through the platform, like every other way of closing: it holds the close while a
+    // synchronised update runs (the worker would wait for the close that waits for it) or while a
+    // library call is in progress.
+    Close();
+}
+
+void TFormMain::CloseRequested() {
+    // A worker inside a library call holds the close for as long as the call lasts: say so, and
+    // take the buttons away, before the wait begins.
     if (InitThread && !InitThread->Finished()) {
         closing_ = true;
         KeepClosingStatus();
     }
     StopInitThread();
     platform::Application.Terminate();
+}
+
+void TFormMain::ShowLibraryDoesNotReturn() {
+    ConnectLabel->SetCaption(kLibraryDoesNotReturnStatus);
+    ConnectLabel->SetFontColor(platform::clRed);
+    ConnectLabel->Show();
 }
 
 void TFormMain::KeepClosingStatus() {
@@ -82,10 +95,6 @@ void TFormMain::KeepClosingStatus() {
         button->Disable();
     }
     Repaint();
-}
-
-void TFormMain::CloseRequested() {
-    Exit(this);
 }
 
 }  // namespace ui

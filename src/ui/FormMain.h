@@ -27,7 +27,7 @@ class TFormMain : public platform::TForm {
     CORVANE_FORM_MAIN_COMPONENTS(CORVANE_DECLARE_COMPONENT)
 #undef CORVANE_DECLARE_COMPONENT
 
-    // Exit: stops the connection worker, then ends the message loop.
+    // Exit: closes the window, as its close box does (CloseRequested).
     void Exit(TObject* sender);
     // The link supervisor, once per timer period.
     void AllTimerTimer(TObject* sender);
@@ -43,12 +43,22 @@ class TFormMain : public platform::TForm {
     void Form2PucWas();
     void PucWas2Form();
 
-    // Closing the window in any way runs the same steps as Exit.
+    // Every way of closing the window (Exit included) ends here, once the platform lets a close
+    // run: stops the connection worker, then ends the message loop.
     void CloseRequested() override;
+    // The status line when the program ends because the library does not return.
+    void ShowLibraryDoesNotReturn() override;
 
     // The status line while a close waits for the connection worker to return from the library.
     static constexpr const char* kClosingStatus =
         "Closing: waiting for the phone library to return...";
+    // Why a log-off or shut-down is asked to wait, while a block is written or read at connection.
+    static constexpr const char* kWritingBlockReason = "Writing the calibration block to the phone";
+    static constexpr const char* kReadingBlockReason =
+        "Reading the calibration block from the phone";
+    // The status line when that wait has lasted too long: the program ends at once.
+    static constexpr const char* kLibraryDoesNotReturnStatus =
+        "Phone library does not return: ending without closing the port";
     // Once a close waits for the worker: shows that status in black, disables the five buttons and
     // paints the window at once. The worker's updates call it after they have run, so that none of
     // them takes the status away. Does nothing while no close waits.

@@ -11,8 +11,10 @@
 #include "block/HexWord.h"
 #include "block/PhoneTransfer.h"
 #include "block/UncleanFields.h"
+#include "link/LinkState.h"
 #include "platform/Dialogs.h"
 #include "platform/LocalTime.h"
+#include "platform/SessionEndBlock.h"
 #include "process/ProcessState.h"
 #include "process/RunLog.h"
 #include "servicelib/ServiceLibrary.h"
@@ -79,11 +81,23 @@ void TFormMain::ShowTransferStatus(const char* caption) {
     Repaint();
 }
 
+// The platform runs a press only while its button is enabled (a key's press comes about 100 ms
+// late, and the button may have been disabled meanwhile); these two also need the link as it is
+// when the press runs: a phone declared lost, or not yet declared connected (the worker's last
+// update enables them and may still be showing its block read's box), is not touched.
 void TFormMain::ReadPhoneBtn(TObject* /*sender*/) {
+    if (phonelink::MobileConnected.load(std::memory_order_acquire) == 0) {
+        return;
+    }
     ReadPhone();
 }
 
 void TFormMain::WritePhoneBtn(TObject* /*sender*/) {
+    if (phonelink::MobileConnected.load(std::memory_order_acquire) == 0) {
+        return;
+    }
+    // An erased block with its new words not yet written is the one state a log-off must not cut.
+    const platform::SessionEndBlock block(kWritingBlockReason);
     WritePhone();
 }
 

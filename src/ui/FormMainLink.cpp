@@ -22,9 +22,16 @@ void TFormMain::AllTimerTimer(TObject* /*sender*/) {
             // The previous worker's body has ended (it cleared InitThreadActive), so this waits at
             // most for its thread to finish.
             InitThread.reset();
-            // Set before the worker exists: the worker clears it as its last act.
+            // Set before the worker exists: the worker clears it as its last act. A worker that
+            // could not be created never will, so the flag goes back at once and the next tick
+            // tries again; the error itself is shown as every handler's is.
             phonelink::InitThreadActive.store(1, std::memory_order_release);
-            InitThread.reset(new TCorvaneInitThread(false));
+            try {
+                InitThread.reset(new TCorvaneInitThread(false));
+            } catch (...) {
+                phonelink::InitThreadActive.store(0, std::memory_order_release);
+                throw;
+            }
             return;
         case TickAction::PollPhone:
             break;

@@ -1,10 +1,19 @@
 // The connection worker and the link supervisor against the simulator, the journal as the witness.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <ostream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "app/RunWindow.h"
 #include "link/LinkState.h"
+#include "platform/Application.h"
 #include "platform/Types.h"
 #include "process/ProcessState.h"
 #include "support/PhoneFixture.h"
@@ -285,6 +294,130 @@ TEST_F(ConnectionTest, ClosingInsideTheFailureBoxOfTheIdentificationWaitsForTheU
     Tick();
     ASSERT_TRUE(PumpUntil([&] { return closed && WorkerEnded() && !ui::InitThread; }, 10s));
     EXPECT_TRUE(Connected());
+}
+
+QWidget* Native(const platform::TControl* control) {
+    return static_cast<QWidget*>(control->Native());
+}
+
+TEST_F(ConnectionTest,
+       EnterOnExitThatPressesInsideTheIdentificationsFailureBoxClosesAfterTheUpdate) {
+    // Enter presses a button about 100 ms later, from the toolkit's timer. Here that press comes
+    // inside the loop of the box that the worker's last update opened (as the real box runs it):
+    // a close there would wait for the worker, which waits for this very update.
+    Start(std::string(kFast) + "fail.WReadEeliteBlock=1\n");
+    bool endedInsideTheBox = true;
+    responder_.whileMessageOpen = [&](const std::string&) {
+        QTest::keyClick(Native(Form().ExitButton), Qt::Key_Return);
+        QTest::qWait(300);
+        endedInsideTheBox = platform::Application.Terminated();
+    };
+    Tick();
+    ASSERT_TRUE(PumpUntil(
+        [] { return platform::Application.Terminated() && !ui::InitThread && WorkerEnded(); },
+        10s));
+    EXPECT_FALSE(endedInsideTheBox);
+    EXPECT_TRUE(Connected()) << "the update, block read included, ran to its end first";
+    EXPECT_EQ(responder_.messages, Names{"Error: Unable to read Eelite BlockId=67"});
+}
+
+// A press of Read Phone or Write Phone that comes after the link was declared lost, or before it
+// is declared connected, touches nothing.
+struct StalePressCase {
+    const char* name;
+    platform::TButton* ui::TFormMain::*button;
+};
+
+void PrintTo(const StalePressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StalePressTest : public ConnectionTest,
+                       public ::testing::WithParamInterface<StalePressCase> {};
+
+TEST_P(StalePressTest, EnterThenATickWhosePingFailsLeavesTheBlockAlone) {
+    // The phone answers the connecting ping only: the first tick's ping fails.
+    Start(std::string(kFast) + "pings_after_connect=0\n");
+    ASSERT_TRUE(Connect());
+    MarkJournal();
+    QTest::keyClick(Native(Form().*GetParam().button), Qt::Key_Return);  // presses in 100 ms
+    Tick();  // within them: the link is declared lost, the buttons disabled
+    PumpFor(300ms);
+    EXPECT_EQ(CallNamesSinceMark(), Names{"WPingMobile"});
+    EXPECT_TRUE(responder_.messages.empty());
+}
+
+TEST_P(StalePressTest, APressWhileTheLastUpdateShowsItsBoxDoesNothing) {
+    // The buttons are enabled by the last update, whose block read failed: the phone is not
+    // declared connected until the update has returned.
+    Start(std::string(kFast) + "fail.WReadEeliteBlock=1\n");
+    std::size_t callsBefore = 0;
+    std::size_t callsAfter = 0;
+    responder_.whileMessageOpen = [&](const std::string&) {
+        callsBefore = Journal().size();
+        QTest::keyClick(Native(Form().*GetParam().button), Qt::Key_Return);
+        QTest::qWait(300);
+        callsAfter = Journal().size();
+    };
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(callsAfter, callsBefore);
+    EXPECT_EQ(responder_.messages.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneButtons, StalePressTest,
+                         ::testing::Values(StalePressCase{"ReadPhone", &ui::TFormMain::ReadButton},
+                                           StalePressCase{"WritePhone",
+                                                          &ui::TFormMain::WriteButton}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// While it lives, a new thread cannot get its stack, as when the system has no thread to give:
+// std::thread throws.
+class NoNewThreads {
+  public:
+    NoNewThreads() {
+        pthread_getattr_default_np(&saved_);
+        pthread_attr_t huge;
+        pthread_attr_init(&huge);
+        pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
+        pthread_setattr_default_np(&huge);
+        pthread_attr_destroy(&huge);
+    }
+    ~NoNewThreads() {
+        pthread_setattr_default_np(&saved_);
+        pthread_attr_destroy(&saved_);
+    }
+    NoNewThreads(const NoNewThreads&) = delete;
+    NoNewThreads& operator=(const NoNewThreads&) = delete;
+
+  private:
+    pthread_attr_t saved_;
+};
+
+TEST_F(ConnectionTest, AWorkerThatCannotBeCreatedIsTriedAgainAtTheNextTick) {
+    Start(kFast);
+    {
+        const NoNewThreads noThreads;
+        EXPECT_THROW(Tick(), std::system_error);
+    }
+    EXPECT_TRUE(WorkerEnded());
+    EXPECT_FALSE(ui::InitThread);
+    EXPECT_TRUE(Connect());
+}
+
+TEST_F(ConnectionTest, AnExceptionThatEscapesTheMessageLoopStopsTheWorkerBeforeTheWindowGoes) {
+    // The window of the program's own run, with a worker inside a long service-mode attempt when
+    // the exception comes.
+    Start("present=0\nservice_mode_ms_per_unit=20\n");
+    QTimer::singleShot(0, [] { ui::FormMain->AllTimerTimer(nullptr); });
+    QTimer::singleShot(300, [] { throw std::runtime_error("escaped the loop"); });
+    EXPECT_FALSE(app::RunMainWindow());
+    const bool workerStopped = !ui::InitThread && WorkerEnded();
+    ui::FormMain = nullptr;  // destroyed with the application's forms
+    EXPECT_TRUE(workerStopped);
+    EXPECT_EQ(responder_.messages, Names{"escaped the loop"});
+    const auto calls = Journal().size();
+    PumpFor(300ms);
+    EXPECT_EQ(Journal().size(), calls);
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ driver's `close` (or SIGTERM), and checks what must hold afterwards:
 - the message boxes (one line each in the messages file) are the row's;
 - every phone failure's message box has its run-log line, in the same order, and the run log
   holds no other line after the start-up lines;
-- the simulator's call journal has no CONCURRENT or AFTER-CLOSE line and no call after WComClose;
+- the simulator's call journal has no CONCURRENT, NESTED or AFTER-CLOSE line and no call after
+  WComClose;
 - the row's own checks (texts on the window, block files, the phone's block).
 
 The same rows run against the Windows executable of a mingw build under Wine (--wine), on the
@@ -74,7 +75,9 @@ class LinuxTarget:
     library_places = "folder named in LD_LIBRARY_PATH."
     line_end = b"\n"
     lacks = {"ansi code page": "file names and the system's texts are taken as UTF-8 bytes here: "
-                              "there is no code page to convert from"}
+                              "there is no code page to convert from",
+             "message loop": "a library there has no message loop of ours to run inside its "
+                             "calls"}
 
     def __init__(self, build):
         self.build = build
@@ -348,7 +351,7 @@ def common_checks(row, run, target):
     if row.exit_code == 0:
         problems += check_failure_lines(run)
     for line in run.journal:
-        if " CONCURRENT " in line or " AFTER-CLOSE " in line:
+        if " CONCURRENT " in line or " NESTED " in line or " AFTER-CLOSE " in line:
             problems.append(f"journal: {line}")
             break
     # Every line of the run log ends with its line feed, the last one included; on Windows with

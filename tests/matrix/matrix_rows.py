@@ -69,7 +69,7 @@ class Row:
     settings: bytes = b"[Common]\nSensorsUpdateDelay=1\n"
     files: dict = dataclasses.field(default_factory=dict)  # name -> bytes, None: a folder
     library: str = "sim"  # "sim", "missing" or a folder under <build>/variants
-    needs: tuple = ()  # what the system must offer: "signals" (POSIX signals)
+    needs: tuple = ()  # what the system must offer: "signals" (POSIX), "message loop" (Windows)
     exit_code: int = 0
     messages: list = None  # the exact message boxes; None: not checked here
     checks: list = dataclasses.field(default_factory=list)
@@ -240,6 +240,21 @@ def journal_call(entry_point, arguments):
 
 def ended_within(seconds):
     return lambda run: [] if run.seconds <= seconds else [f"took {run.seconds:.1f} s"]
+
+
+def lasted_at_least(seconds):
+    return lambda run: [] if run.seconds >= seconds else [f"ended after {run.seconds:.1f} s"]
+
+
+def journal_ends_with(pattern):
+    def check(run):
+        last = run.journal[-1] if run.journal else ""
+        return [] if re.fullmatch(pattern, last) else [f"last journal line {last!r}"]
+    return check
+
+
+def stderr_says(text):
+    return lambda run: [] if text in run.stderr else [f"standard error does not say {text!r}"]
 
 
 def write_failure_message(run):
@@ -845,4 +860,32 @@ ROWS += [
                    "other word size"),
     unloadable_row("old manners: a library that needs a library that exists nowhere",
                    "imports-absent", "needs a missing library"),
+    # Old libraries' manners. One that runs the message loop inside every call for longer than a
+    # tick's period: the tick, the worker's updates and the driver's clicks must wait for the call
+    # (the journal has no NESTED line); the phone connects, is polled, written and read.
+    Row("library that runs the message loop inside every call",
+        scenario="pump_messages_ms=1100\nservice_mode_failures=0\n", needs=("message loop",),
+        script="after 0 wait-connected 40000\nafter 0 set Edit1 1c4a\nafter 0 click WriteButton\n"
+               "after 0 set Edit1 0\nafter 0 click ReadButton\n" + SNAP + "after 2500 close\n",
+        messages=[], timeout=90,
+        checks=[phone_block("4a1c" + DEFAULT_BLOCK_HEX[4:]), fields_are(["1C4A"] + DEFAULT_WORDS[1:]),
+                calls_at_least("WGetSensorData", 1)]),
+    # One whose service-mode attempt never returns: the close waits 15 s for it, says so on the
+    # window, and ends the tool with exit code 1, no further library call, the run log as it was.
+    Row("library whose service-mode attempt never returns: closed at the bound",
+        scenario="hang.WInitServiceMode=1\n", script="after 2500 close\n", exit_code=1,
+        messages=[], timeout=45,
+        checks=[lasted_at_least(2.5 + 15), ended_within(2.5 + 15 + 3 + 5),
+                journal_ends_with(r"[0-9]+ HANG WInitServiceMode entered and never returns"),
+                log_ends_with(r"HWId: 28, Simphone S2 Plus"),
+                stderr_says("has not returned for 15 s")]),
+    # One whose block read never returns, on the user-interface thread: the close waited for the
+    # worker, whose last update it served, and the read inside it holds the thread itself, so no
+    # window can say it; the watchdog ends the tool after the bound and a few seconds' grace.
+    Row("library whose block read at connection never returns: closed by the watchdog",
+        scenario="latency.WGetMobileInformation=2000\nhang.WReadEeliteBlock=1\n",
+        script="after 2000 close\n", exit_code=1, messages=[], timeout=45,
+        checks=[lasted_at_least(2 + 15), ended_within(2 + 2 + 15 + 5 + 4),
+                journal_ends_with(r"[0-9]+ HANG WReadEeliteBlock entered and never returns"),
+                stderr_says("the user-interface thread is inside it")]),
 ]

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "LambdaThread.h"
@@ -188,6 +189,27 @@ TEST(Thread, WaitForOnAnotherThreadJoins) {
     std::thread other([&] { inner.WaitFor(); });
     other.join();
     EXPECT_TRUE(bodyEnded.load());
+}
+
+TEST(Thread, WaitForInsideTheThreadsOwnSynchronizedCallIsRefusedInsteadOfWaitingForEver) {
+    // The thread is blocked until its call returns; a wait for its end there would never end.
+    std::string refusal;
+    std::atomic<LambdaThread*> self{nullptr};
+    LambdaThread worker([&](LambdaThread& thread) {
+        while (self.load() == nullptr) {
+            std::this_thread::yield();
+        }
+        thread.Synchronize([&] {
+            try {
+                self.load()->WaitFor();
+            } catch (const std::logic_error& error) {
+                refusal = error.what();
+            }
+        });
+    });
+    self.store(&worker);
+    worker.WaitFor();
+    EXPECT_NE(refusal.find("own synchronised call"), std::string::npos) << refusal;
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // The call journal, the protocol trace, and the guards against misuse.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <thread>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include "SimulatorFixture.h"
 #include "support/Journal.h"
@@ -121,6 +127,63 @@ TEST_F(JournalTest, CallsAfterCloseAreReported) {
     EXPECT_EQ(Joined(lines).find("AFTER-CLOSE"), Joined(lines).rfind("AFTER-CLOSE"))
         << "only the ping between close and open is after the close";
 }
+
+TEST_F(JournalTest, AHangingCallSaysSoAndNeverReturns) {
+    UseScenario("hang.WPingMobile=1\n");
+    ASSERT_NE(Open(), -1);
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    const int32_t handle = handle_;
+    // Stays inside the library for the rest of the process, holding none of its locks.
+    std::thread([returned, handle] {
+        Sim().WPingMobile(handle);
+        returned->store(true);
+    }).detach();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!Contains(WithoutTimes(JournalLines()), "HANG WPingMobile entered and never returns") &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(
+        Contains(WithoutTimes(JournalLines()), "HANG WPingMobile entered and never returns"))
+        << Joined(JournalLines());
+    EXPECT_FALSE(returned->load());
+    // Other calls go on.
+    EXPECT_NE(Sim().WConfigLibrary(2), 0);
+}
+
+#if defined(_WIN32)
+// A window whose message calls the library, as a program's timer tick would.
+LRESULT CALLBACK CallingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP) {
+        Sim().WConfigLibrary(2);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(JournalTest, ACallMadeFromTheLibrarysOwnMessageLoopIsReportedAsNested) {
+    UseScenario("pump_messages_ms=150\n");
+    ASSERT_NE(Open(), -1);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &CallingWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"SimulatorCaller";
+    RegisterClassW(&windowClass);
+    HWND caller = CreateWindowW(L"SimulatorCaller", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(caller, nullptr);
+    PostMessageW(caller, WM_APP, 0, 0);
+    Sim().WPingMobile(handle_);  // dispatches the message inside its call
+    DestroyWindow(caller);
+
+    const std::vector<std::string> lines = WithoutTimes(JournalLines());
+    EXPECT_TRUE(
+        Contains(lines, "NESTED WConfigLibrary entered inside WPingMobile on the same thread"))
+        << Joined(JournalLines());
+    EXPECT_EQ(Joined(lines).find("CONCURRENT"), std::string::npos);
+}
+#endif
 
 }  // namespace
 }  // namespace simtest

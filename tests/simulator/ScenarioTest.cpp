@@ -98,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"NoEquals", "# fine\npresent\n", "line 3: expected key=value"},
         BadScenario{"Duplicate", "present=1\npresent=1\n", "line 3: key 'present' given twice"},
         BadScenario{"LatencyOfUnknownCall", "latency.WNoSuchCall=5\n", "unknown key"},
-        BadScenario{"FailOfCallThatCannotFail", "fail.WPingMobile=1\n", "unknown key"}),
+        BadScenario{"FailOfCallThatCannotFail", "fail.WPingMobile=1\n", "unknown key"},
+        BadScenario{"HangNeitherZeroNorOne", "hang.WPingMobile=2\n",
+                    "bad value for key 'hang.WPingMobile'"},
+        BadScenario{"PumpForTooLong", "pump_messages_ms=600001\n", "bad value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScenarioTest, MissingFileFailsUntilItExists) {

@@ -7,7 +7,7 @@
 # Checks, and prints the figures of: resident memory (VmRSS, sampled every 2 s) grows by less than
 # 2 MB from the start of the window (after the first minute; after the first third for runs
 # shorter than 2 minutes) to the end; the stop (the driver's close) completes within 2 s; the
-# simulator's journal has no CONCURRENT or AFTER-CLOSE line and no call after WComClose; every
+# simulator's journal has no CONCURRENT, NESTED or AFTER-CLOSE line and no call after WComClose; every
 # block file is 20 bytes and reads back without error; the exit code is 0. Exit code 1 when a
 # check fails; the scratch folder is then kept and printed.
 set -u
@@ -125,8 +125,8 @@ else
     failures+=("the run did not reach its close")
 fi
 
-if grep -q -e ' CONCURRENT ' -e ' AFTER-CLOSE ' "$work/journal.txt"; then
-    failures+=("journal: $(grep -m1 -e ' CONCURRENT ' -e ' AFTER-CLOSE ' "$work/journal.txt")")
+if grep -q -e ' CONCURRENT ' -e ' NESTED ' -e ' AFTER-CLOSE ' "$work/journal.txt"; then
+    failures+=("journal: $(grep -m1 -e ' CONCURRENT ' -e ' NESTED ' -e ' AFTER-CLOSE ' "$work/journal.txt")")
 fi
 tail -n 1 "$work/journal.txt" | grep -q ' WComClose ' ||
     failures+=("journal: the last call is not WComClose: $(tail -n 1 "$work/journal.txt")")

@@ -51,6 +51,7 @@ std::vector<std::string> GuardViolations(const std::vector<JournalCall>& calls) 
     std::vector<std::string> lines;
     for (const JournalCall& call : calls) {
         if (call.line.find("CONCURRENT") != std::string::npos ||
+            call.line.find("NESTED") != std::string::npos ||
             call.line.find("AFTER-CLOSE") != std::string::npos) {
             lines.push_back(call.line);
         }

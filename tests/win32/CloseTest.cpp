@@ -11,6 +11,7 @@
 #include "RecordingResponder.h"
 #include "SmallForm.h"
 #include "Win32Test.h"
+#include "platform/SessionEndBlock.h"
 
 namespace {
 
@@ -119,8 +120,24 @@ LRESULT AskFromOutside(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     return answer;
 }
 
+// The program's shut-down after its window, as start-up sets it: records what it found.
+struct ShutDownWitness {
+    explicit ShutDownWitness(WorkerForm& form) {
+        platform::Application.SetShutDown([this, &form] {
+            ++runs;
+            workerFinished = !form.worker || form.worker->Finished();
+            terminated = platform::Application.Terminated();
+        });
+    }
+    ~ShutDownWitness() { platform::Application.SetShutDown(nullptr); }
+    std::atomic<int> runs{0};
+    bool workerFinished = false;
+    bool terminated = false;
+};
+
 TEST_F(Closing, EndOfSessionClosesInOrderBeforeItsHandlerReturns) {
     WorkerForm& form = CreateMainForm();
+    ShutDownWitness shutDown(form);
     std::atomic<int> calls{0};
     form.worker = BusyWorker(calls);
     HWND window = win32_test::WindowOf(form);
@@ -128,6 +145,7 @@ TEST_F(Closing, EndOfSessionClosesInOrderBeforeItsHandlerReturns) {
     int closeRequestsWhenEnded = -1;
     bool terminatedWhenEnded = false;
     bool workerFinishedWhenEnded = false;
+    int shutDownsWhenEnded = -1;
     std::thread system([&] {
         while (calls.load() < 3) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -139,14 +157,125 @@ TEST_F(Closing, EndOfSessionClosesInOrderBeforeItsHandlerReturns) {
         closeRequestsWhenEnded = form.closeRequests;
         terminatedWhenEnded = platform::Application.Terminated();
         workerFinishedWhenEnded = form.worker->Finished();
+        shutDownsWhenEnded = shutDown.runs.load();
     });
     platform::Application.Run();
     system.join();
+    platform::Application.ShutDown();  // as start-up does after the loop: already done
     EXPECT_EQ(canEnd, TRUE);
     EXPECT_EQ(closeRequestsWhenEnded, 1);
     EXPECT_TRUE(workerFinishedWhenEnded);
     EXPECT_TRUE(terminatedWhenEnded);
     EXPECT_TRUE(platform::Application.CloseRequested());
+    // Trace, port, library and run log: after the worker, before the system had its answer, once.
+    EXPECT_EQ(shutDownsWhenEnded, 1);
+    EXPECT_EQ(shutDown.runs.load(), 1);
+    EXPECT_TRUE(shutDown.workerFinished);
+    EXPECT_TRUE(shutDown.terminated);
+}
+
+TEST_F(Closing, EndOfSessionInsideAWaitingCloseFinishesTheCloseBeforeItsHandlerReturns) {
+    // The user closed the window while the worker was inside a long library call; the session
+    // ends while the close waits for it.
+    WorkerForm& form = CreateMainForm();
+    ShutDownWitness shutDown(form);
+    std::atomic<bool> inCall{false};
+    form.worker = std::make_unique<LambdaThread>([&](LambdaThread&) {
+        inCall.store(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    });
+    HWND window = win32_test::WindowOf(form);
+    bool workerFinishedWhenEnded = false;
+    int shutDownsWhenEnded = -1;
+    std::thread system([&] {
+        while (!inCall.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        workerFinishedWhenEnded = form.worker->Finished();
+        shutDownsWhenEnded = shutDown.runs.load();
+    });
+    platform::Application.Run();
+    system.join();
+    EXPECT_EQ(form.closeRequests, 1);
+    EXPECT_TRUE(workerFinishedWhenEnded);
+    EXPECT_EQ(shutDownsWhenEnded, 1);
+    EXPECT_TRUE(shutDown.workerFinished);
+}
+
+TEST_F(Closing, WhileABlockGoesToThePhoneTheSystemIsAskedToWait) {
+    WorkerForm& form = CreateMainForm();
+    HWND window = win32_test::WindowOf(form);
+    LRESULT answer = TRUE;
+    {
+        const platform::SessionEndBlock writing("Writing the calibration block to the phone");
+        answer = AskFromOutside(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+    }
+    EXPECT_EQ(answer, FALSE);
+    EXPECT_EQ(AskFromOutside(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_EQ(form.closeRequests, 0);
+}
+
+TEST_F(Closing, AWaitForAThreadKeepsTheWindowPaintedAndAnsweringButRunsNoTickAndNoInput) {
+    // Longer than the five seconds after which the system takes a window that answers nothing
+    // for a hung one and paints a ghost in its place.
+    WorkerForm& form = CreateMainForm();
+    form.Show();
+    ASSERT_TRUE(win32_test::Activate(form));
+    HWND window = win32_test::WindowOf(form);
+    int ticks = 0;
+    auto* timer = form.Find<platform::TTimer>("Tick");
+    timer->SetOnTimer([&](platform::TObject*) { ++ticks; });
+    timer->SetInterval(20);
+    int presses = 0;
+    auto* button = form.Find<platform::TButton>("ReadPhone");
+    button->SetOnClick([&](platform::TObject*) { ++presses; });
+    win32_test::PumpFor(100);
+    ticks = 0;
+
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> waited{false};
+    int hungSeen = 0;
+    int unanswered = 0;
+    int unpainted = 0;
+    int samples = 0;
+    std::thread system([&] {
+        while (!waiting.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        PostMessageW(win32_test::WindowOf(*button), BM_CLICK, 0, 0);
+        while (!waited.load()) {
+            ++samples;
+            hungSeen += IsHungAppWindow(window) ? 1 : 0;
+            DWORD_PTR result = 0;
+            unanswered +=
+                SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) == 0
+                    ? 1
+                    : 0;
+            // Uncovered: the system asks for a paint, which must come.
+            InvalidateRect(window, nullptr, TRUE);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            RECT left{};
+            unpainted += GetUpdateRect(window, &left, FALSE) ? 1 : 0;
+        }
+    });
+    LambdaThread worker(
+        [&](LambdaThread&) { std::this_thread::sleep_for(std::chrono::seconds(6)); });
+    waiting.store(true);
+    worker.WaitFor();
+    const int ticksDuringTheWait = ticks;
+    const int pressesDuringTheWait = presses;
+    waited.store(true);
+    system.join();
+    timer->SetInterval(0);
+    EXPECT_GT(samples, 10);
+    EXPECT_EQ(hungSeen, 0);
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_EQ(unpainted, 0);
+    EXPECT_EQ(ticksDuringTheWait, 0);
+    EXPECT_EQ(pressesDuringTheWait, 0);
 }
 
 TEST_F(Closing, EndOfSessionDismissesAnOpenBoxAndRefusesNewOnes) {

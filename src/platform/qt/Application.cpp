@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/DispatchGate.h"
 #include "platform/SyncQueue.h"
 #include "platform/qt/CloseGate.h"
+#include "platform/qt/HeldWork.h"
 #include "platform/qt/ModalRegistry.h"
 #include "platform/qt/NativeWidget.h"
 #include "platform/qt/QtText.h"
@@ -145,6 +147,7 @@ void TApplication::Initialize() {
     qt::InstallSyncWakeup(app);
     qt::InstallTerminationSignals(app, &OnTerminationSignal);
     detail::SyncQueue::Instance().SetIdleHook(&qt::PostDeferredCloses);
+    detail::InstallReleasePoster(&qt::PostRelease);
     QGuiApplication::setWindowIcon(ApplicationIcon());
     // The program writes nothing but its run log and block files; the toolkit's file dialog would
     // keep its history in a settings file of the user's. A settings folder that cannot exist keeps

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/Application.h"
-#include "platform/Thread.h"
+#include "platform/CloseWatchdog.h"
+#include "platform/DispatchGate.h"
 
 namespace platform::qt {
 namespace {
@@ -27,10 +28,15 @@ void PostClose(QWidget& window) {
 }  // namespace
 
 void RequestClose(QWidget& window) {
-    if (SynchronizedCallDepth() > 0) {
-        DeferClose(window);
-    } else {
-        PostClose(window);
+    switch (detail::JudgeClose()) {
+        case detail::Verdict::Run:
+            PostClose(window);
+            break;
+        case detail::Verdict::Defer:
+            DeferClose(window);
+            break;
+        case detail::Verdict::Drop:
+            break;
     }
 }
 
@@ -49,6 +55,8 @@ void PostDeferredCloses() {
     }
     std::vector<QPointer<QWidget>> windows;
     windows.swap(DeferredWindows());
+    // Each posted close is judged again when it comes; one held by a library call arms again.
+    detail::DisarmCloseWatchdogForDeferredClose();
     if (Application.Terminated()) {
         return;
     }

@@ -118,8 +118,11 @@ std::unique_ptr<TComponent> CreateComponent(const ComponentSpec& entry, QWidget&
             return bar;
         }
         case ComponentKind::Timer: {
-            // Stopped until its period is set.
+            // Stopped until its period is set. Each tick a whole period after the one before, as
+            // the system's timer gives it on Windows: the toolkit's default would move ticks by up
+            // to 5 % of the period to bundle wake-ups, which at one tick a second bundles nothing.
             auto* timer = new QTimer(&form);
+            timer->setTimerType(Qt::PreciseTimer);
             return std::make_unique<TTimer>(entry.name,
                                             static_cast<void*>(static_cast<QObject*>(timer)));
         }

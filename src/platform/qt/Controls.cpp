@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <cstring>
 
+#include "platform/DispatchGate.h"
 #include "platform/TextLimits.h"
 #include "platform/qt/FontSupport.h"
 #include "platform/qt/HandlerGuard.h"
+#include "platform/qt/HeldWork.h"
 #include "platform/qt/LabelSizing.h"
 #include "platform/qt/NativeWidget.h"
 #include "platform/qt/QtText.h"
@@ -106,9 +108,21 @@ void TButton::SetOnClick(TNotifyEvent handler) {
     // One handler at a time, as an event property holds one.
     QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
     if (handler) {
+        // Every press comes here: a mouse click, Space, Enter and an accelerator (the last three
+        // about 100 ms later, from the toolkit's timer), and Click().
         QObject::connect(
-            button, &QPushButton::clicked, button,
-            [this, handler = std::move(handler)] { qt::RunGuarded([&] { handler(this); }); });
+            button, &QPushButton::clicked, button, [this, button, handler = std::move(handler)] {
+                switch (detail::JudgePress(button->isEnabled() && !button->isHidden())) {
+                    case detail::Verdict::Run:
+                        qt::RunGuarded([&] { handler(this); });
+                        break;
+                    case detail::Verdict::Defer:
+                        qt::DeferPress(*button);
+                        break;
+                    case detail::Verdict::Drop:
+                        break;
+                }
+            });
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 
+#include "platform/DispatchGate.h"
 #include "platform/Form.h"
-#include "platform/Thread.h"
 #include "platform/qt/CloseGate.h"
 #include "platform/qt/HandlerGuard.h"
 
@@ -12,12 +12,19 @@ namespace platform::qt {
 FormWidget::FormWidget(TForm* owner) : owner_(owner) {}
 
 void FormWidget::closeEvent(QCloseEvent* event) {
-    if (SynchronizedCallDepth() > 0) {
-        event->ignore();
-        DeferClose(*this);
-        return;
+    switch (detail::JudgeClose()) {
+        case detail::Verdict::Defer:
+            event->ignore();
+            DeferClose(*this);
+            return;
+        case detail::Verdict::Drop:
+            event->ignore();
+            return;
+        case detail::Verdict::Run:
+            break;
     }
     if (owner_ != nullptr) {
+        const detail::CloseScope closing;
         RunGuarded([this] { owner_->CloseRequested(); });
     }
     event->accept();

@@ -9,10 +9,11 @@ class TForm;
 
 namespace platform::qt {
 
-// Hands every request to close the window to its form's CloseRequested, except while a
-// synchronised call runs on the user-interface thread's stack: the form's handler would then
-// wait for a worker that is blocked in that very call, so the close is deferred until the call
-// has returned. Owned by its TForm.
+// Hands every request to close the window to its form's CloseRequested when the gate lets it run
+// (platform/DispatchGate.h): inside a synchronised call the form's handler would wait for a worker
+// that is blocked in that very call, and inside a library call it would end the program under
+// the library's feet, so there the close waits until the call has returned; a close that arrives
+// while one runs is dropped. Owned by its TForm.
 class FormWidget : public QWidget {
   public:
     explicit FormWidget(TForm* owner);

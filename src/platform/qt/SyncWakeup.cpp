@@ -3,12 +3,16 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
 
+#include "platform/Backend.h"
 #include "platform/SyncQueue.h"
 #include "platform/Thread.h"
 
@@ -52,3 +56,19 @@ void InstallSyncWakeup(QObject& parent) {
 }
 
 }  // namespace platform::qt
+
+namespace platform::detail {
+
+void WaitForSynchronizedWork(uint64_t seenGeneration, std::chrono::milliseconds slice) {
+    // Paints, the window system's events (an uncovered window, the window manager's pings) and
+    // the worker's wake-ups; no input, and the gate holds ticks, presses and closes while the
+    // thread waits here (DispatchGate.h). Then a short wait for the worker, so that a paint is
+    // never more than that late.
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    SyncQueue::Instance().WaitForChange(seenGeneration,
+                                        std::min(slice, std::chrono::milliseconds(50)));
+}
+
+}  // namespace platform::detail

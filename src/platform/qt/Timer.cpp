@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "platform/DispatchGate.h"
 #include "platform/qt/HandlerGuard.h"
 
 namespace platform {
@@ -38,7 +39,10 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
     QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
     if (handler) {
         QObject::connect(timer, &QTimer::timeout, timer, [this, handler = std::move(handler)] {
-            qt::RunGuarded([&] { handler(this); });
+            // A tick that may not run now is skipped, not kept: the next one comes a period later.
+            if (detail::TickMayRun()) {
+                qt::RunGuarded([&] { handler(this); });
+            }
         });
     }
 }

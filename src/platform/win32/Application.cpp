@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/DispatchGate.h"
 #include "platform/SyncQueue.h"
 #include "platform/Thread.h"
 #include "platform/win32/Backend.h"
@@ -21,6 +22,8 @@ namespace {
 
 // Posted to the wake window by a worker that has queued a synchronised call.
 constexpr UINT kWakeMessage = WM_APP + 1;
+// Posted to the wake window once a library call that held work back has returned.
+constexpr UINT kReleaseMessage = WM_APP + 2;
 constexpr wchar_t kWakeClassName[] = L"CorvaneSyncWake";
 
 // The application's state. Thread: user-interface thread only.
@@ -39,24 +42,46 @@ ApplicationState& State() {
     return *state;
 }
 
-// The message-only window that workers wake. Written once by Initialize before any worker can
-// queue a call, read by the workers' waker: atomic, so that a worker sees it whole.
+// The message-only window that workers wake, and the event that wakes a wait of the
+// user-interface thread for a thread (win32/WaitLoop.cpp). Written once by Initialize before any
+// worker can queue a call, read by the workers' waker: atomic, so that a worker sees them whole.
 std::atomic<HWND> wakeWindow{nullptr};
+std::atomic<HANDLE> workEvent{nullptr};
 
-// Thread: any worker. A message posted to a window is dispatched by every message loop of the
-// thread, the system's modal loops of message boxes and file dialogs included, so a call is served
-// wherever the user-interface thread waits for messages. A full queue loses this wake-up only;
-// the call stays queued and the next one, or WaitFor, serves it.
+// Thread: any. A message posted to a window is dispatched by every message loop of the thread,
+// the system's modal loops of message boxes and file dialogs included (and the loop of a library
+// that pumps messages inside its call, where the gate holds the calls back), so a call is served
+// wherever the user-interface thread waits for messages. A full queue loses this wake-up only; the
+// call stays queued and the next one, or WaitFor, serves it.
 void WakeUserInterfaceThread() {
+    if (HANDLE event = workEvent.load(std::memory_order_acquire)) {
+        SetEvent(event);
+    }
     if (HWND window = wakeWindow.load(std::memory_order_acquire)) {
         PostMessageW(window, kWakeMessage, 0, 0);
     }
 }
 
+// The gate's release poster: from the loop, once the library call in progress has returned.
+void PostRelease() {
+    if (HWND window = wakeWindow.load(std::memory_order_acquire)) {
+        PostMessageW(window, kReleaseMessage, 0, 0);
+    }
+}
+
 LRESULT CALLBACK WakeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kWakeMessage) {
-        // Errors of the calls travel back to their workers; nothing escapes ServeAll.
-        ServeSynchronizedCalls();
+    // Nothing may unwind through the system's frames; errors of the calls travel back to their
+    // workers, and handlers run guarded.
+    try {
+        if (message == kWakeMessage) {
+            ServeSynchronizedCalls();
+            return 0;
+        }
+        if (message == kReleaseMessage) {
+            win32::ReleaseHeldWork();
+            return 0;
+        }
+    } catch (...) {
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -79,6 +104,8 @@ void CreateWakeWindow() {
     if (window == nullptr) {
         throw std::runtime_error("Cannot create the window of the synchronised calls");
     }
+    // Auto-reset: one wake-up per wait, and a wake-up that comes before the wait is kept for it.
+    workEvent.store(CreateEventW(nullptr, FALSE, FALSE, nullptr), std::memory_order_release);
     wakeWindow.store(window, std::memory_order_release);
 }
 
@@ -95,6 +122,14 @@ namespace win32 {
 
 void MarkCloseRequested() {
     State().closeRequested = true;
+}
+
+HWND WakeWindow() {
+    return wakeWindow.load(std::memory_order_acquire);
+}
+
+void* WorkEvent() {
+    return workEvent.load(std::memory_order_acquire);
 }
 
 }  // namespace win32
@@ -115,6 +150,7 @@ void TApplication::Initialize() {
     CreateWakeWindow();
     detail::SyncQueue::Instance().SetWaker(&WakeUserInterfaceThread);
     detail::SyncQueue::Instance().SetIdleHook(&win32::PostDeferredCloses);
+    detail::InstallReleasePoster(&PostRelease);
     state.initialized = true;
 }
 

@@ -31,20 +31,45 @@ void DispatchLoopMessage(tagMSG& message);
 // True when the message was taken.
 bool HandleFormKeys(const tagMSG& message);
 
-// Runs the click handler of a button as a press would, focusing it first when `focus` is set.
+// Every press of a button comes here (a click, Enter, an accelerator, TButton::Click): runs its
+// click handler when the gate lets it (platform/DispatchGate.h), focusing it first when `focus`
+// is set; keeps it for later inside a library call (HeldWork.cpp).
 void PressButton(Widget& button, bool focus);
+// Whether the button is enabled and visible now.
+bool CanBePressed(const Widget& button);
 
-// Closes the form as its close box does: at once when no synchronised call runs, otherwise once
-// the last running one has returned (CloseGate.cpp).
+// Keeps a press for the moment the library call in progress has returned (HeldWork.cpp); a second
+// press of the same button meanwhile is the same request.
+void DeferPress(const Widget& button);
+// Serves the synchronised calls, presses the held buttons and posts the held closes (once no
+// synchronised call runs any more). Runs from the wake window's release message.
+void ReleaseHeldWork();
+
+// Closes the form as its close box does, when the gate lets a close run: at once, or once what
+// holds it (a synchronised call, a library call) has returned; nothing while a close runs
+// (CloseGate.cpp).
 void RequestClose(FormState& form);
-// Posts the closes kept back while synchronised calls ran; runs when their depth is back at 0.
+// Posts the closes kept back; runs when the depth of synchronised calls is back at 0 and once a
+// library call that held one has returned.
 void PostDeferredCloses();
 // The form is going away: a close kept back for it is dropped.
 void ForgetDeferredClose(WindowHandle window);
 
 // A log-off or shut-down is under way (WM_ENDSESSION): from now on no box or dialog is shown,
-// the open ones are dismissed, and the form closes as its close box would.
+// the open ones are dismissed, and the form closes as its close box would; where the close can
+// run now (or runs already, and this arrived inside its wait), the program's whole shut-down
+// (TApplication::ShutDown) finishes before this returns, since the system may end the process
+// then. Inside a synchronised update or a library call the close can only be kept for later.
 void EndSession(FormState& form);
+
+// The message-only window that the workers' wake-ups and the releases are posted to, and the
+// event that wakes a wait for a thread (WaitLoop.cpp).
+WindowHandle WakeWindow();
+void* WorkEvent();  // a HANDLE
+
+// Dispatches what a waiting user-interface thread still handles: paints, and the wake window's
+// messages; the system's sent messages are answered inside. No tick, no input.
+void PumpPaintsAndWakeUps();
 
 // Marks the application as asked to close from outside (TApplication::CloseRequested).
 void MarkCloseRequested();

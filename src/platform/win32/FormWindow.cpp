@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/DispatchGate.h"
+#include "platform/SessionEndBlock.h"
 #include "platform/win32/Backend.h"
 #include "platform/win32/LabelPainter.h"
 #include "platform/win32/resources/ResourceIds.h"
@@ -39,6 +41,11 @@ LRESULT ControlColours(FormState& form, HDC dc, HWND child, bool edit) {
 }
 
 void OnTimer(FormState& form, UINT_PTR id) {
+    // A tick that may not run now (inside a library call that pumps messages, during a close) is
+    // skipped, not kept: the next one comes a period later.
+    if (!detail::TickMayRun()) {
+        return;
+    }
     for (const auto& timer : form.timers) {
         if (timer->id == id && timer->interval > 0) {
             // A copy: the handler may replace itself.
@@ -121,12 +128,12 @@ LRESULT HandleMessage(FormState& form, HWND window, UINT message, WPARAM wParam,
             RequestClose(form);
             return 0;
         case WM_QUERYENDSESSION:
-            // The window can always close in order.
-            return TRUE;
+            // The window can close in order, except while a block goes to the phone: then the
+            // system is asked to wait, with the reason it shows (SessionEndBlock.h).
+            return SessionEndBlocked() ? FALSE : TRUE;
         case WM_ENDSESSION:
-            // The session ends once this returns: the close handler (which stops the worker and
-            // ends the message loop) runs here, before that, unless a synchronised call is
-            // running; then it runs once the call, whose boxes are dismissed now, has returned.
+            // The session ends once this returns: the whole close in order runs here, before that
+            // (EndSession).
             if (wParam != 0) {
                 EndSession(form);
             }

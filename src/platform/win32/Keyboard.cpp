@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/DispatchGate.h"
 #include "platform/win32/Backend.h"
 #include "platform/win32/Mnemonic.h"
 
@@ -9,11 +10,6 @@ namespace {
 Widget* FocusedWidget(const FormState& form) {
     HWND focus = GetFocus();
     return focus != nullptr ? form.WidgetOf(focus) : nullptr;
-}
-
-bool CanBePressed(const Widget& button) {
-    const LONG_PTR style = GetWindowLongPtrW(button.window, GWL_STYLE);
-    return (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0;
 }
 
 // The first button in tab order that carries the accelerator and can be pressed; the dialog
@@ -75,7 +71,21 @@ bool HandleFormKeys(const MSG& message) {
     }
 }
 
+bool CanBePressed(const Widget& button) {
+    const LONG_PTR style = GetWindowLongPtrW(button.window, GWL_STYLE);
+    return (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0;
+}
+
 void PressButton(Widget& button, bool focus) {
+    switch (detail::JudgePress(CanBePressed(button))) {
+        case detail::Verdict::Run:
+            break;
+        case detail::Verdict::Defer:
+            DeferPress(button);
+            return;
+        case detail::Verdict::Drop:
+            return;
+    }
     if (focus) {
         SetFocus(button.window);
     }
