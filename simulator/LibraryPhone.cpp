@@ -97,12 +97,14 @@ int32_t Library::BlockVersionAndSize(int32_t comHandle, int32_t blockId, uint32_
                                      uint32_t* version) {
     std::lock_guard lock(mutex_);
     const StoredBlock& stored = blocks_.Block();
+    const int64_t now = NowMs();
     if (size == nullptr || version == nullptr || !stored.present ||
-        !BlockServes(comHandle, blockId, EntryPoint::WGiveEeliteBlockVersionAndSize, NowMs())) {
+        !BlockServes(comHandle, blockId, EntryPoint::WGiveEeliteBlockVersionAndSize, now)) {
         return 0;
     }
     *size = stored.size;
     *version = stored.version;
+    phone_.Served(EntryPoint::WGiveEeliteBlockVersionAndSize, now);
     return 1;
 }
 
@@ -110,22 +112,27 @@ int32_t Library::ReadBlock(int32_t comHandle, int32_t blockId, uint32_t* size, u
                            uint8_t* block) {
     std::lock_guard lock(mutex_);
     const StoredBlock& stored = blocks_.Block();
+    const int64_t now = NowMs();
     if (size == nullptr || version == nullptr || block == nullptr || !stored.present ||
-        !BlockServes(comHandle, blockId, EntryPoint::WReadEeliteBlock, NowMs())) {
+        !BlockServes(comHandle, blockId, EntryPoint::WReadEeliteBlock, now)) {
         return 0;
     }
     *size = stored.size;
     *version = stored.version;
     std::memcpy(block, stored.bytes.data(), stored.bytes.size());
+    phone_.Served(EntryPoint::WReadEeliteBlock, now);
     return 1;
 }
 
 int32_t Library::DeleteBlock(int32_t comHandle, int32_t blockId) {
     std::lock_guard lock(mutex_);
-    if (!BlockServes(comHandle, blockId, EntryPoint::WDeleteEeliteDataBlock, NowMs())) {
+    const int64_t now = NowMs();
+    if (!BlockServes(comHandle, blockId, EntryPoint::WDeleteEeliteDataBlock, now) ||
+        !blocks_.Erase()) {
         return 0;
     }
-    return blocks_.Erase() ? 1 : 0;
+    phone_.Served(EntryPoint::WDeleteEeliteDataBlock, now);
+    return 1;
 }
 
 // Only a 20-byte block is taken: the store holds no other size, and reading more than 20 bytes
@@ -133,13 +140,18 @@ int32_t Library::DeleteBlock(int32_t comHandle, int32_t blockId) {
 int32_t Library::WriteBlock(int32_t comHandle, int32_t blockId, uint32_t size, uint32_t version,
                             const uint8_t* block) {
     std::lock_guard lock(mutex_);
+    const int64_t now = NowMs();
     if (block == nullptr || size != servicelib::kCalibrationBlockSize ||
-        !BlockServes(comHandle, blockId, EntryPoint::WWriteEeliteBlock, NowMs())) {
+        !BlockServes(comHandle, blockId, EntryPoint::WWriteEeliteBlock, now)) {
         return 0;
     }
     BlockBytes bytes{};
     std::memcpy(bytes.data(), block, bytes.size());
-    return blocks_.Write(size, version, bytes) ? 1 : 0;
+    if (!blocks_.Write(size, version, bytes)) {
+        return 0;
+    }
+    phone_.Served(EntryPoint::WWriteEeliteBlock, now);
+    return 1;
 }
 
 }  // namespace sim

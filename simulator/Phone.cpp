@@ -11,6 +11,7 @@ void Phone::Reset(const Scenario& scenario, int64_t nowMs) {
     pingsAfterConnect_ = scenario.pingsAfterConnect;
     goneForMs_ = scenario.goneForMs;
     goneForAttempts_ = scenario.goneForAttempts;
+    goneAfter_ = scenario.goneAfter;
     gone_ = false;
     goneSinceMs_ = 0;
     goneAttempts_ = 0;
@@ -31,6 +32,21 @@ void Phone::StartCycle() {
     failedAttempts_ = 0;
     unansweredPings_ = 0;
     answeredPings_ = 0;
+    served_ = {};
+}
+
+void Phone::GoAway(int64_t nowMs) {
+    gone_ = true;
+    goneSinceMs_ = nowMs;
+    goneAttempts_ = 0;
+    inServiceMode_ = false;
+}
+
+void Phone::Served(EntryPoint which, int64_t nowMs) {
+    const std::size_t index = IndexOf(which);
+    if (goneAfter_[index] && ++served_[index] >= *goneAfter_[index]) {
+        GoAway(nowMs);
+    }
 }
 
 // Exponentially distributed, at least 1 ms, from the seeded generator: the same seed gives the
@@ -103,10 +119,7 @@ bool Phone::Ping(int64_t nowMs) {
     }
     // The first answer connects; pings_after_connect more are answered, then the phone is gone.
     if (pingsAfterConnect_ && answeredPings_ > *pingsAfterConnect_) {
-        gone_ = true;
-        goneSinceMs_ = nowMs;
-        goneAttempts_ = 0;
-        inServiceMode_ = false;
+        GoAway(nowMs);
         return false;
     }
     ++answeredPings_;

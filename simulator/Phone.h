@@ -5,6 +5,7 @@
 // steady clock, passed in by the caller so that one call sees one instant.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -25,9 +26,13 @@ class Phone {
     bool Ping(int64_t nowMs);
     // True while the phone is in service mode and answers other requests.
     bool Reachable(int64_t nowMs);
+    // Notes a call of `which` that succeeded; the phone goes away when the scenario's
+    // gone_after count for it is reached.
+    void Served(EntryPoint which, int64_t nowMs);
 
   private:
     void StartCycle();  // as from the start: the handshake and the ping counts begin again
+    void GoAway(int64_t nowMs);
     void UpdatePresence(int64_t nowMs);
     bool FlakyUp(int64_t nowMs);
     int64_t DrawDuration(uint32_t meanMs);
@@ -38,11 +43,13 @@ class Phone {
     std::optional<uint32_t> pingsAfterConnect_;
     std::optional<uint32_t> goneForMs_;
     std::optional<uint32_t> goneForAttempts_;
+    std::array<std::optional<uint32_t>, kEntryPointCount> goneAfter_{};
 
     bool inServiceMode_ = false;
     uint32_t failedAttempts_ = 0;
     uint32_t unansweredPings_ = 0;
     uint32_t answeredPings_ = 0;
+    std::array<uint32_t, kEntryPointCount> served_{};  // successful calls since the connection
 
     bool gone_ = false;
     int64_t goneSinceMs_ = 0;

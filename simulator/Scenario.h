@@ -92,6 +92,9 @@ struct Scenario {
     std::array<bool, kEntryPointCount> fails{};
     std::array<uint32_t, kEntryPointCount> latencyMs{};
     std::array<bool, kEntryPointCount> hangs{};
+    // The phone goes away (as after pings_after_connect) right after this many calls of the entry
+    // point have succeeded since it connected; nullopt: never. Block operations only.
+    std::array<std::optional<uint32_t>, kEntryPointCount> goneAfter{};
 
     // Manners of an old library: every call runs the calling thread's message loop for this long
     // (milliseconds; Windows; elsewhere the call only takes that long).

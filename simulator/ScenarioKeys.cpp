@@ -181,8 +181,16 @@ bool IsFailable(EntryPoint entryPoint) {
     return false;
 }
 
-// Keys named after an entry point: "latency.<Name>", "fail.<Name>" and "hang.<Name>". Returns the
-// setter, or an empty function when `key` is not such a key.
+// The phone's block operations, after whose calls a scenario can make the phone go away.
+bool IsBlockOperation(EntryPoint entryPoint) {
+    return entryPoint == EntryPoint::WGiveEeliteBlockVersionAndSize ||
+           entryPoint == EntryPoint::WReadEeliteBlock ||
+           entryPoint == EntryPoint::WDeleteEeliteDataBlock ||
+           entryPoint == EntryPoint::WWriteEeliteBlock;
+}
+
+// Keys named after an entry point: "latency.<Name>", "fail.<Name>", "gone_after.<Name>" and
+// "hang.<Name>". Returns the setter, or an empty function when `key` is not such a key.
 Setter PerEntryPointKey(std::string_view key) {
     const auto dot = key.find('.');
     if (dot == std::string_view::npos) {
@@ -202,6 +210,16 @@ Setter PerEntryPointKey(std::string_view key) {
     if (prefix == "fail" && IsFailable(*entryPoint)) {
         return [index](Scenario& s, std::string_view v) {
             return Store(ParseFlag(v), s.fails[index]);
+        };
+    }
+    if (prefix == "gone_after" && IsBlockOperation(*entryPoint)) {
+        return [index](Scenario& s, std::string_view v) {
+            const auto n = ParseUnsigned(v, kUint32Max);
+            if (!n || *n == 0) {
+                return false;
+            }
+            s.goneAfter[index] = static_cast<uint32_t>(*n);
+            return true;
         };
     }
     if (prefix == "hang") {

@@ -257,6 +257,19 @@ def stderr_says(text):
     return lambda run: [] if text in run.stderr else [f"standard error does not say {text!r}"]
 
 
+BLOCK_CALLS = ("WGiveEeliteBlockVersionAndSize", "WReadEeliteBlock", "WDeleteEeliteDataBlock",
+               "WWriteEeliteBlock")
+
+
+def block_calls_are(*names):
+    """The block operations in the journal, in order."""
+    def check(run):
+        calls = [line.split(" ")[1] for line in run.journal
+                 if line.split(" ")[1:2] and line.split(" ")[1] in BLOCK_CALLS]
+        return [] if calls == list(names) else [f"block calls {calls}, expected {list(names)}"]
+    return check
+
+
 def write_failure_message(run):
     if len(run.messages) != 1 or not is_write_failure(run.messages[0]):
         return [f"messages {run.messages}, expected one write failure"]
@@ -582,14 +595,26 @@ ROWS = [
         script="".join("after 300 click ReadButton\n" for _ in range(12)) + "after 0 close\n",
         checks=[messages_among(INFO, READ),
                 messages_include(lambda m: m == READ, "block read failure")]),
-    Row("phone lost during a write after the erase",
+    # The phone comes and goes (a seeded timeline, but in wall-clock time, so where the writes fall
+    # in it depends on the machine's pace): whatever each write meets, only its own failures show
+    # and the phone holds one of the blocks it was given.
+    Row("phone coming and going during writes",
         scenario="flaky_seed=5\nflaky_mean_up_ms=1500\nflaky_mean_down_ms=500\n"
                  "latency.WWriteEeliteBlock=900\n",
         script=CONNECT + "after 0 set Edit1 ABCD\n"
                + "".join("after 300 click WriteButton\n" for _ in range(16)) + "after 0 close\n",
         checks=[messages_among(INFO, READ, ERASE, write_failure=True),
-                messages_include(is_write_failure, "write failure"),
                 phone_block(DEFAULT_BLOCK_HEX, "erased", "cdab" + DEFAULT_BLOCK_HEX[4:])]),
+    # The phone lost between the erase and the write, at the same point on every run: the write's
+    # failure is shown and logged, the phone is left without its block.
+    Row("phone lost during a write after the erase",
+        scenario="gone_after.WDeleteEeliteDataBlock=1\n",
+        script=CONNECT + "after 0 set Edit1 ABCD\nafter 0 click WriteButton\n" + SNAP
+               + "after 0 close\n",
+        checks=[write_failure_message, phone_block("erased"), fields_are(["ABCD"] + DEFAULT_WORDS[1:]),
+                block_calls_are("WGiveEeliteBlockVersionAndSize", "WReadEeliteBlock",
+                                "WGiveEeliteBlockVersionAndSize", "WReadEeliteBlock",
+                                "WDeleteEeliteDataBlock", "WWriteEeliteBlock")]),
     Row("close while a service-mode attempt runs",
         scenario="present=0\nservice_mode_ms_per_unit=100\n",
         script="after 2500 close\n", messages=[], checks=[ended_within(6)]),
@@ -739,8 +764,6 @@ DEFAULT_BLOCK = bytes.fromhex(DEFAULT_BLOCK_HEX)
 EDITED_BLOCK_HEX = "4a1c" + DEFAULT_BLOCK_HEX[4:]  # Edit1 set to 1c4a
 SERIAL_COPY = r"0x5f3a21c4_(\d{8}-\d{6})(?:-([1-9]\d*))?\.blk"
 BACKUP_FAILURE_START = "Error: Eelite BlockId=67 was not written, because a copy "
-BLOCK_CALLS = ("WGiveEeliteBlockVersionAndSize", "WReadEeliteBlock", "WDeleteEeliteDataBlock",
-               "WWriteEeliteBlock")
 
 
 def message_forms(path):
@@ -779,15 +802,6 @@ def copies_are(*contents, name=SERIAL_COPY):
                        for delta in (-1, 0, 1)):
                 problems.append(f"backup/{file_name} was written at {time.ctime(written)}")
         return problems
-    return check
-
-
-def block_calls_are(*names):
-    """The block operations in the journal, in order."""
-    def check(run):
-        calls = [line.split(" ")[1] for line in run.journal
-                 if line.split(" ")[1:2] and line.split(" ")[1] in BLOCK_CALLS]
-        return [] if calls == list(names) else [f"block calls {calls}, expected {list(names)}"]
     return check
 
 

@@ -117,6 +117,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, BlockFailureTest,
                                            ForcedFailure{"WWriteEeliteBlock", 3}),
                          [](const auto& info) { return std::string(info.param.entryPoint); });
 
+// The phone lost right after a block operation: that operation succeeded, every later one fails,
+// until the phone is back.
+class BlockGoneAfterTest : public BlockTest, public ::testing::WithParamInterface<ForcedFailure> {};
+
+TEST_P(BlockGoneAfterTest, ThePhoneGoesAwayRightAfterTheNamedOperation) {
+    Connect(std::string("gone_after.") + GetParam().entryPoint + "=1\ngone_for_attempts=1\n");
+    const std::array<bool, 4> succeeded = RunBlockOperations(handle_);
+    for (std::size_t i = 0; i < succeeded.size(); ++i) {
+        EXPECT_EQ(succeeded[i], i <= GetParam().index) << "operation " << i;
+    }
+    EXPECT_EQ(Sim().WPingMobile(handle_), 0);
+    EXPECT_EQ(Sim().WInitServiceMode(handle_, 1, 10), 0);  // the one attempt it stays away for
+    Reconnect();
+    EXPECT_NE(Sim().WPingMobile(handle_), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BlockGoneAfterTest,
+                         ::testing::Values(ForcedFailure{"WGiveEeliteBlockVersionAndSize", 0},
+                                           ForcedFailure{"WReadEeliteBlock", 1},
+                                           ForcedFailure{"WDeleteEeliteDataBlock", 2},
+                                           ForcedFailure{"WWriteEeliteBlock", 3}),
+                         [](const auto& info) { return std::string(info.param.entryPoint); });
+
 TEST_F(BlockTest, BlockOutlivesThePhoneGoingAwayAndThePortClosing) {
     Connect("pings_after_connect=0\ngone_for_attempts=1\n");
     ASSERT_NE(Write(kWritten), 0);

@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"FailOfCallThatCannotFail", "fail.WPingMobile=1\n", "unknown key"},
         BadScenario{"HangNeitherZeroNorOne", "hang.WPingMobile=2\n",
                     "bad value for key 'hang.WPingMobile'"},
-        BadScenario{"PumpForTooLong", "pump_messages_ms=600001\n", "bad value"}),
+        BadScenario{"PumpForTooLong", "pump_messages_ms=600001\n", "bad value"},
+        BadScenario{"GoneAfterNoCall", "gone_after.WReadEeliteBlock=0\n", "bad value"},
+        BadScenario{"GoneAfterAPing", "gone_after.WPingMobile=1\n", "unknown key"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScenarioTest, MissingFileFailsUntilItExists) {
